@@ -1,0 +1,60 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/line_ends.h"
+#include "platform/file_system.h"
+
+namespace plindo {
+
+/// Reads a file in large pieces; a file that cannot be opened or read raises FileError.
+class ChunkReader {
+ public:
+  ChunkReader(FileSystem& files, const std::string& path);
+  /// The next piece of the file, empty at its end.
+  std::string_view NextChunk();
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+  std::unique_ptr<InputFile> file_;
+  std::vector<char> buffer_;
+};
+
+/// Reads a file byte by byte (through ChunkReader's buffer).
+class ByteReader {
+ public:
+  ByteReader(FileSystem& files, const std::string& path) : chunks_(files, path) {}
+  bool Get(char& byte);
+
+ private:
+  ChunkReader chunks_;
+  std::string_view chunk_;
+};
+
+/// Reads a source file line by line under one line-end convention. A line is handed out
+/// without its line end; a line end at the very end of the file makes no extra empty line.
+class LineReader {
+ public:
+  LineReader(FileSystem& files, const std::string& path, LineEnds line_ends);
+  bool Next(std::string& line);
+  /// 1-based number of the line returned last.
+  long LineNumber() const { return line_number_; }
+  /// The bytes that ended the file's first line ("" until one was met).
+  const std::string& FirstLineEnd() const { return first_line_end_; }
+
+ private:
+  const char* FindLineEnd(const char* begin, const char* end) const;
+  bool Refill();
+
+  ChunkReader chunks_;
+  LineEnds line_ends_;
+  std::string_view chunk_;
+  long line_number_ = 0;
+  std::string first_line_end_;
+};
+
+}  // namespace plindo

@@ -1,0 +1,48 @@
+#include "engine/first_pass.h"
+
+#include "engine/include_files.h"
+#include "engine/line_end_repair.h"
+#include "engine/source_lines.h"
+#include "engine/text.h"
+
+namespace plindo {
+namespace {
+
+void RecordMacroDefinition(AnalysisState& state) {
+  state.lstMacros.Add(state.lstLine.Entry(0));
+  state.MacroCalls.Add("");
+  CList& params = state.MacroParams.Add("");
+  for (int32_t k = 2; k < state.lstLine.Count(); ++k) params.Add(state.lstLine.Entry(k));
+}
+
+void ReadFile(RunContext& ctx, const std::string& path, bool chosen) {
+  AnalysisState& state = ctx.state;
+  SourceLines lines(ctx, path);
+  while (lines.Next()) {
+    if (chosen && !state.bPHFound && ContainsIgnoringCase(lines.Raw(), "program hierarchy")) {
+      state.bPHFound = true;
+    }
+    if (state.lstLine.Count() < 2) continue;
+    const std::string& directive = state.lstLine.Entry(1);
+    if (EqualsIgnoringCase(directive, "#include") || EqualsIgnoringCase(directive, "include")) {
+      if (state.lstLine.Count() >= 3) AddFile(ctx, state.lstLine.Entry(2));
+    } else if (EqualsIgnoringCase(directive, "macro")) {
+      RecordMacroDefinition(state);
+    }
+  }
+}
+
+}  // namespace
+
+void FirstPass(RunContext& ctx, const std::string& sFName) {
+  // The count is read afresh for every file: includes queued meanwhile are read in this pass.
+  for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
+    std::string path = ctx.state.lstFiles.Entry(i);
+    std::string bare = BareName(path);
+    ctx.Status(sFName, ": Getting Macro Names... (" + bare + ")");
+    FixLineEnds(ctx.files, path, CheckLineEnds(ctx.files, path, ctx.line_ends));
+    ReadFile(ctx, path, bare == sFName);
+  }
+}
+
+}  // namespace plindo

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace plindo {
+
+/// What a run needs of the front end that starts it (the window, the command line, a test).
+class Host {
+ public:
+  virtual ~Host() = default;
+  /// Replaces the one-line status text and shows it at once.
+  virtual void SetStatus(const std::string& text) = 0;
+  virtual void SetBusy(bool busy) = 0;
+  /// Whether a finished hierarchy may be written into a file that holds the marker line.
+  virtual bool AutoUpdate() const = 0;
+  /// The folder against which include names are resolved first.
+  virtual std::string CurrentFolder() const = 0;
+};
+
+}  // namespace plindo

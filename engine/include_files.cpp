@@ -1,0 +1,109 @@
+#include "engine/include_files.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/text.h"
+
+namespace plindo {
+namespace {
+
+#if defined(_WIN32)
+constexpr bool kCaseSensitiveFileNames = false;
+#else
+constexpr bool kCaseSensitiveFileNames = true;
+#endif
+
+std::vector<std::string> SplitPath(const std::string& path) {
+  std::vector<std::string> parts;
+  std::string part;
+  for (char c : path) {
+    if (c == kPathSeparator) {
+      if (!part.empty()) parts.push_back(part);
+      part.clear();
+    } else {
+      part += c;
+    }
+  }
+  if (!part.empty()) parts.push_back(part);
+  return parts;
+}
+
+/// The name in `folder` equal to `name` without regard to letter case; an exact match wins,
+/// and among several others the first in sorted order, so the choice is the same every run.
+std::string MatchIgnoringCase(FileSystem& files, const std::string& folder,
+                              const std::string& name) {
+  std::string path = folder + name;
+  if (files.Exists(path)) return name;
+  std::vector<std::string> candidates;
+  for (const std::string& entry : files.ListFolder(folder.empty() ? "." : folder)) {
+    if (EqualsIgnoringCase(entry, name)) candidates.push_back(entry);
+  }
+  if (candidates.empty()) return "";
+  return *std::min_element(candidates.begin(), candidates.end());
+}
+
+/// `relative` below `base` (a folder ending in a separator, or "" for the working folder),
+/// each component found without regard to letter case; "" when there is no such file.
+std::string FindIgnoringCase(FileSystem& files, std::string base, const std::string& relative) {
+  std::vector<std::string> parts = SplitPath(relative);
+  if (parts.empty()) return "";
+  for (std::size_t i = 0; i < parts.size(); ++i) {
+    std::string match = MatchIgnoringCase(files, base, parts[i]);
+    if (match.empty()) return "";
+    base += match;
+    if (i + 1 < parts.size()) base += kPathSeparator;
+  }
+  return files.IsFile(base) ? base : "";
+}
+
+std::string WithSeparator(const std::string& folder) {
+  return folder.empty() || folder.back() == kPathSeparator ? folder : folder + kPathSeparator;
+}
+
+/// The first existing file among the three places an include is looked for.
+std::string ResolveInclude(RunContext& ctx, const std::string& name) {
+  struct Place {
+    std::string exact;  // the path formed as the name is written
+    std::string base;   // the folder below which letter case may differ
+  };
+  const bool absolute = name.front() == kPathSeparator;
+  const Place places[] = {
+      {JoinPath(ctx.host.CurrentFolder(), name), WithSeparator(ctx.host.CurrentFolder())},
+      {ctx.state.sMplabPath + name, ctx.state.sMplabPath},
+      {name, absolute ? std::string(1, kPathSeparator) : ""},
+  };
+  for (const Place& place : places) {
+    if (ctx.files.IsFile(place.exact)) return place.exact;
+    if (kCaseSensitiveFileNames) {
+      std::string found = FindIgnoringCase(ctx.files, place.base, name);
+      if (!found.empty()) return found;
+    }
+  }
+  return "";
+}
+
+}  // namespace
+
+std::string CleanIncludeOperand(const std::string& sFile) {
+  std::string s = sFile;
+  for (char& c : s) {
+    if (c == '<' || c == '>' || c == '"') c = ' ';
+    if (c == '\\') c = kPathSeparator;
+  }
+  std::size_t first = s.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  std::size_t last = s.find_last_not_of(' ');
+  return s.substr(first, last - first + 1);
+}
+
+void AddFile(RunContext& ctx, const std::string& sFile) {
+  std::string name = CleanIncludeOperand(sFile);
+  if (name.empty()) return;
+  std::string path = ResolveInclude(ctx, name);
+  if (path.empty()) return;
+  const std::vector<std::string>& queued = ctx.state.lstFiles.Entries();
+  if (std::find(queued.begin(), queued.end(), path) == queued.end()) ctx.state.lstFiles.Add(path);
+}
+
+}  // namespace plindo

@@ -1,0 +1,68 @@
+#include "engine/line_end_repair.h"
+
+#include "engine/file_reading.h"
+#include "engine/file_rewrite.h"
+
+namespace plindo {
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+
+void ReplaceLfByCr(ByteReader& in, BufferedWriter& out) {
+  char byte;
+  while (in.Get(byte)) out.Put(byte == kLf ? kCr : byte);
+}
+
+/// CR CR LF becomes CR LF. A triple that does not match is copied whole and not looked at
+/// again from its second or third byte.
+void RepairCrCrLf(ByteReader& in, BufferedWriter& out) {
+  char b0, b1, b2;
+  while (in.Get(b0)) {
+    if (b0 != kCr || !in.Get(b1)) {
+      out.Put(b0);
+      continue;
+    }
+    if (!in.Get(b2)) {
+      out.Put(b0);
+      out.Put(b1);
+      continue;
+    }
+    if (b1 == kCr && b2 == kLf) {
+      out.Put(kCr);
+      out.Put(kLf);
+    } else {
+      out.Put(b0);
+      out.Put(b1);
+      out.Put(b2);
+    }
+  }
+}
+
+}  // namespace
+
+int CheckLineEnds(FileSystem& files, const std::string& path, LineEnds line_ends) {
+  ByteReader in(files, path);
+  char byte;
+  while (in.Get(byte)) {
+    if (byte == kLf) return line_ends == LineEnds::kWindows ? 1 : 0;
+    if (byte != kCr) continue;
+    if (!in.Get(byte) || byte != kCr) return 0;
+    return in.Get(byte) && byte == kLf ? 2 : 0;
+  }
+  return 0;
+}
+
+void FixLineEnds(FileSystem& files, const std::string& path, int mode) {
+  if (mode != 1 && mode != 2) return;
+  RewriteFile(files, path, [&](BufferedWriter& out) {
+    ByteReader in(files, path);
+    if (mode == 1) {
+      ReplaceLfByCr(in, out);
+    } else {
+      RepairCrCrLf(in, out);
+    }
+  });
+}
+
+}  // namespace plindo

@@ -1,0 +1,59 @@
+#include "engine/text.h"
+
+#include <algorithm>
+
+namespace plindo {
+namespace {
+
+char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
+
+bool IsSeparator(char c) {
+#if defined(_WIN32)
+  return c == '\\' || c == '/';
+#else
+  return c == '/';
+#endif
+}
+
+std::size_t LastSeparator(const std::string& path) {
+  for (std::size_t i = path.size(); i > 0; --i) {
+    if (IsSeparator(path[i - 1])) return i - 1;
+  }
+  return std::string::npos;
+}
+
+}  // namespace
+
+std::string ToLowerAscii(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = LowerAscii(c);
+  return lower;
+}
+
+bool ContainsIgnoringCase(std::string_view text, std::string_view lower_needle) {
+  auto it = std::search(text.begin(), text.end(), lower_needle.begin(), lower_needle.end(),
+                        [](char a, char b) { return LowerAscii(a) == b; });
+  return it != text.end() || lower_needle.empty();
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
+}
+
+std::string BareName(const std::string& path) {
+  std::size_t separator = LastSeparator(path);
+  return separator == std::string::npos ? path : path.substr(separator + 1);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::size_t separator = LastSeparator(path);
+  return separator == std::string::npos ? "" : path.substr(0, separator);
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+  return folder + kPathSeparator + name;
+}
+
+}  // namespace plindo

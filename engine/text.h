@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace plindo {
+
+/// ASCII-only lower-casing: the same on every machine and locale.
+std::string ToLowerAscii(std::string_view text);
+bool ContainsIgnoringCase(std::string_view text, std::string_view lower_needle);
+bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+
+/// The platform's path separator.
+#if defined(_WIN32)
+inline constexpr char kPathSeparator = '\\';
+#else
+inline constexpr char kPathSeparator = '/';
+#endif
+
+/// The part of a path after its last separator (the whole path when it has none).
+std::string BareName(const std::string& path);
+/// The folder part of a path, without the separator ("" when it has none).
+std::string FolderOf(const std::string& path);
+/// folder + one separator + name, also when the folder already ends in one.
+std::string JoinPath(const std::string& folder, const std::string& name);
+
+}  // namespace plindo

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+namespace plindo {
+
+/// Where a finished hierarchy goes when it is not written into the source file.
+class Clipboard {
+ public:
+  virtual ~Clipboard() = default;
+  /// Places plain text; false when the system refused it.
+  virtual bool SetText(const std::string& text) = 0;
+};
+
+}  // namespace plindo

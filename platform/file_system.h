@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace plindo {
+
+/// A file opened for reading bytes. Read returns 0 at the end of the file.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  virtual std::size_t Read(char* buffer, std::size_t size, std::error_code& error) = 0;
+};
+
+/// A new file being written. Nothing is guaranteed to be on disk before Close succeeds.
+class OutputFile {
+ public:
+  virtual ~OutputFile() = default;
+  virtual void Write(std::string_view bytes, std::error_code& error) = 0;
+  /// Flushes the data to the disk and closes the file.
+  virtual void Close(std::error_code& error) = 0;
+};
+
+/// Access to the disk. Abstract so that tests can make any operation fail on cue.
+/// Paths are byte strings in the platform's own form.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual std::unique_ptr<InputFile> OpenForReading(const std::string& path,
+                                                    std::error_code& error) = 0;
+  /// Creates a file that must not exist yet; fails with errc::file_exists if it does.
+  virtual std::unique_ptr<OutputFile> CreateNew(const std::string& path,
+                                                std::error_code& error) = 0;
+  /// Renames; a file under `to` is replaced, so callers check first where that matters.
+  virtual void Rename(const std::string& from, const std::string& to, std::error_code& error) = 0;
+  /// Makes a second name for a file; errc::file_exists when `to` is taken, another error
+  /// when the file system cannot do it.
+  virtual void Link(const std::string& from, const std::string& to, std::error_code& error) = 0;
+  virtual void Remove(const std::string& path, std::error_code& error) = 0;
+
+  /// True for a file (or a link to one); folders do not count.
+  virtual bool IsFile(const std::string& path) = 0;
+  /// True when anything at all stands under the name.
+  virtual bool Exists(const std::string& path) = 0;
+  /// The names in a folder, empty when it cannot be listed.
+  virtual std::vector<std::string> ListFolder(const std::string& folder) = 0;
+};
+
+/// The file system of the machine.
+class RealFileSystem : public FileSystem {
+ public:
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path,
+                                            std::error_code& error) override;
+  std::unique_ptr<OutputFile> CreateNew(const std::string& path, std::error_code& error) override;
+  void Rename(const std::string& from, const std::string& to, std::error_code& error) override;
+  void Link(const std::string& from, const std::string& to, std::error_code& error) override;
+  void Remove(const std::string& path, std::error_code& error) override;
+  bool IsFile(const std::string& path) override;
+  bool Exists(const std::string& path) override;
+  std::vector<std::string> ListFolder(const std::string& folder) override;
+};
+
+}  // namespace plindo

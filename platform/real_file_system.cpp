@@ -1,0 +1,112 @@
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/file_system.h"
+
+namespace plindo {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
+
+class StdioInputFile : public InputFile {
+ public:
+  explicit StdioInputFile(std::FILE* file) : file_(file) {}
+  ~StdioInputFile() override { std::fclose(file_); }
+
+  std::size_t Read(char* buffer, std::size_t size, std::error_code& error) override {
+    std::size_t count = std::fread(buffer, 1, size, file_);
+    if (count < size && std::ferror(file_)) error = LastError();
+    return count;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+class StdioOutputFile : public OutputFile {
+ public:
+  explicit StdioOutputFile(std::FILE* file) : file_(file) {}
+  ~StdioOutputFile() override {
+    if (file_ != nullptr) std::fclose(file_);
+  }
+
+  void Write(std::string_view bytes, std::error_code& error) override {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) error = LastError();
+  }
+
+  void Close(std::error_code& error) override {
+    bool ok = std::fflush(file_) == 0;
+    if (!ok) error = LastError();
+    if (std::fclose(file_) != 0 && ok) error = LastError();
+    file_ = nullptr;
+  }
+
+ private:
+  std::FILE* file_;
+};
+
+}  // namespace
+
+std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& path,
+                                                          std::error_code& error) {
+  std::error_code status_error;
+  if (fs::is_directory(fs::path(path), status_error)) {
+    error = std::make_error_code(std::errc::is_a_directory);
+    return nullptr;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (file == nullptr) {
+    error = LastError();
+    return nullptr;
+  }
+  return std::make_unique<StdioInputFile>(file);
+}
+
+std::unique_ptr<OutputFile> RealFileSystem::CreateNew(const std::string& path,
+                                                      std::error_code& error) {
+  // "x" makes the creation exclusive: an existing file is never truncated.
+  std::FILE* file = std::fopen(path.c_str(), "wbx");
+  if (file == nullptr) {
+    error = LastError();
+    return nullptr;
+  }
+  return std::make_unique<StdioOutputFile>(file);
+}
+
+void RealFileSystem::Rename(const std::string& from, const std::string& to,
+                            std::error_code& error) {
+  fs::rename(fs::path(from), fs::path(to), error);
+}
+
+void RealFileSystem::Link(const std::string& from, const std::string& to, std::error_code& error) {
+  fs::create_hard_link(fs::path(from), fs::path(to), error);
+}
+
+void RealFileSystem::Remove(const std::string& path, std::error_code& error) {
+  fs::remove(fs::path(path), error);
+}
+
+bool RealFileSystem::IsFile(const std::string& path) {
+  std::error_code error;
+  return fs::is_regular_file(fs::path(path), error);
+}
+
+bool RealFileSystem::Exists(const std::string& path) {
+  std::error_code error;
+  return fs::exists(fs::symlink_status(fs::path(path), error));
+}
+
+std::vector<std::string> RealFileSystem::ListFolder(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  fs::directory_iterator it(fs::path(folder.empty() ? "." : folder), error);
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    names.push_back(it->path().filename().string());
+  }
+  return names;
+}
+
+}  // namespace plindo

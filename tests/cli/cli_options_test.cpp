@@ -1,0 +1,48 @@
+#include "cli/cli_options.h"
+
+#include <gtest/gtest.h>
+
+namespace plindo {
+namespace {
+
+TEST(CliOptionsTest, ReadsEveryOption) {
+  ParsedOptions parsed =
+      ParseCliOptions({"--update", "--main", "Start", "--int=ISR", "--int-low", "Low",
+                       "--int-high", "HIGH", "--include-dir", "/Inc", "--verbose", "main.asm"});
+  ASSERT_EQ(parsed.error, "");
+  const CliOptions& options = parsed.options;
+  EXPECT_TRUE(options.update);
+  EXPECT_TRUE(options.verbose);
+  EXPECT_EQ(options.main_label, "start");
+  EXPECT_EQ(options.int_label, "isr");
+  EXPECT_EQ(options.int_low_label, "low");
+  EXPECT_EQ(options.int_high_label, "high");
+  EXPECT_EQ(options.include_dir, "/Inc");
+  EXPECT_EQ(options.file, "main.asm");
+}
+
+TEST(CliOptionsTest, DefaultsAreTheDesktopDefaults) {
+  ParsedOptions parsed = ParseCliOptions({"main.asm"});
+  EXPECT_EQ(parsed.options.main_label, "mainline");
+  EXPECT_EQ(parsed.options.int_label, "intservice");
+  EXPECT_EQ(parsed.options.int_low_label, "lopriisr");
+  EXPECT_EQ(parsed.options.int_high_label, "hipriisr");
+  EXPECT_FALSE(parsed.options.include_dir.has_value());
+  EXPECT_FALSE(parsed.options.update);
+}
+
+TEST(CliOptionsTest, UsageErrors) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {}, {"a.asm", "b.asm"}, {"--main"}, {"--bogus", "a.asm"}, {"--update=yes", "a.asm"}}) {
+    EXPECT_NE(ParseCliOptions(args).error, "") << args.size();
+  }
+}
+
+TEST(CliOptionsTest, HelpAndVersionNeedNoFile) {
+  EXPECT_EQ(ParseCliOptions({"--help"}).error, "");
+  EXPECT_EQ(ParseCliOptions({"--version"}).error, "");
+  EXPECT_EQ(ParseCliOptions({"--", "-odd.asm"}).options.file, "-odd.asm");
+}
+
+}  // namespace
+}  // namespace plindo

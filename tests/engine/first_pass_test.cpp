@@ -1,0 +1,122 @@
+#include "engine/first_pass.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/analysis_fixture.h"
+
+namespace plindo {
+namespace {
+
+const char kRoadMain[] =
+    "; PROGRAM Hierarchy\n"
+    ";;;;;;;;;;;;;;;;;;;;\n"
+    "\tinclude <p18f452.inc>\n"
+    "mainline call init\n"
+    "loop call task\n"
+    "\tbra loop\n"
+    "init return\n"
+    "task rcall delay\n"
+    "\treturn\n"
+    "delay return\n";
+
+class FirstPassTest : public testing::Test {
+ protected:
+  void Run(const std::string& name = "main.asm") {
+    fixture.Queue(name);
+    FirstPass(fixture.ctx, name);
+  }
+  std::vector<std::string> Files() const { return fixture.state.lstFiles.Entries(); }
+
+  AnalysisFixture fixture;
+};
+
+TEST_F(FirstPassTest, QueuesTheProcessorHeaderFromTheStandardFolderAndSeesTheMarker) {
+  TempFolder standard;
+  standard.Write("p18f452.inc", "; processor header\n");
+  fixture.state.sMplabPath = standard.Path() + "/";
+  fixture.folder.Write("main.asm", kRoadMain);
+  Run();
+  EXPECT_TRUE(fixture.state.bPHFound);
+  EXPECT_EQ(Files(), (std::vector<std::string>{fixture.folder / "main.asm",
+                                               standard.Path() + "/p18f452.inc"}));
+  EXPECT_EQ(fixture.state.lstMacros.Count(), 0);
+  EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Getting Macro Names... (p18f452.inc)");
+}
+
+TEST_F(FirstPassTest, ReadsIncludesBreadthFirstAndEachPathOnce) {
+  fixture.folder.Write("main.asm", " include a.inc\n include b.inc\n include a.inc\n");
+  fixture.folder.Write("a.inc", " include c.inc\n INCLUDE a.inc\n");
+  fixture.folder.Write("b.inc", " #Include \"a.inc\"\n");
+  fixture.folder.Write("c.inc", "");
+  Run();
+  EXPECT_EQ(Files(), (std::vector<std::string>{fixture.folder / "main.asm", fixture.folder / "a.inc",
+                                               fixture.folder / "b.inc", fixture.folder / "c.inc"}));
+}
+
+TEST_F(FirstPassTest, CollectsMacroNamesAndParameters) {
+  fixture.folder.Write("main.asm",
+                       "delayms macro count, target\n endm\nnoargs MACRO\n endm\n"
+                       "  macro x\n endm\n");
+  Run();
+  const AnalysisState& state = fixture.state;
+  EXPECT_EQ(state.lstMacros.Entries(), (std::vector<std::string>{"delayms", "noargs", ""}));
+  ASSERT_EQ(state.MacroParams.Count(), 3);
+  EXPECT_EQ(state.MacroParams.Item(0).Items(), (std::vector<std::string>{"count", "target"}));
+  EXPECT_EQ(state.MacroParams.Item(1).Count(), 0);
+  EXPECT_EQ(state.MacroCalls.Count(), 3);
+  EXPECT_EQ(state.MacroCalls.Item(0).Count(), 0);
+}
+
+TEST_F(FirstPassTest, TheMarkerCountsOnlyInFilesNamedLikeTheChosenFile) {
+  fixture.folder.Write("main.asm", " include other.inc\n include sub/main.asm\n");
+  fixture.folder.Write("other.inc", "; Program Hierarchy\n");
+  Run();
+  EXPECT_FALSE(fixture.state.bPHFound);
+  fixture.folder.Write("sub/main.asm", "; program hierarchy here\n");
+  Run();
+  EXPECT_TRUE(fixture.state.bPHFound);
+}
+
+TEST_F(FirstPassTest, RepairsBareLineFeedsBeforeReadingUnderTheWindowsConvention) {
+  AnalysisFixture windows(LineEnds::kWindows);
+  windows.folder.Write("main.asm", "m1 macro\n endm\nm2 macro\n endm\n");
+  windows.Queue("main.asm");
+  FirstPass(windows.ctx, "main.asm");
+  EXPECT_EQ(windows.state.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
+  EXPECT_EQ(windows.folder.Read("main.asm"), "m1 macro\r endm\rm2 macro\r endm\r");
+  EXPECT_EQ(windows.folder.Read("main.000"), "m1 macro\n endm\nm2 macro\n endm\n");
+  // Repaired once: a second pass makes no new backup.
+  windows.Queue("main.asm");
+  FirstPass(windows.ctx, "main.asm");
+  EXPECT_FALSE(windows.folder.Has("main.001"));
+}
+
+TEST_F(FirstPassTest, RepairsCrCrLfAndLeavesLfFilesAloneUnderThePosixConvention) {
+  AnalysisFixture posix(LineEnds::kPosix);
+  posix.folder.Write("main.asm", " include hdr.inc\r\r\nm1 macro\r\r\n");
+  posix.folder.Write("hdr.inc", "m2 macro\n endm\n");
+  posix.Queue("main.asm");
+  FirstPass(posix.ctx, "main.asm");
+  EXPECT_EQ(posix.state.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
+  EXPECT_EQ(posix.folder.Read("main.asm"), " include hdr.inc\r\nm1 macro\r\n");
+  EXPECT_EQ(posix.folder.Names(), (std::vector<std::string>{"hdr.inc", "main.000", "main.asm"}));
+}
+
+TEST_F(FirstPassTest, AnEmptyChosenFileCollectsNothing) {
+  fixture.folder.Write("main.asm", "");
+  Run();
+  EXPECT_EQ(Files().size(), 1u);
+  EXPECT_FALSE(fixture.state.bPHFound);
+}
+
+TEST_F(FirstPassTest, KeepsMoreThan32767Macros) {
+  std::string source;
+  for (int i = 0; i < 40000; ++i) source += "m" + std::to_string(i) + " macro\n endm\n";
+  fixture.folder.Write("main.asm", source);
+  Run();
+  EXPECT_EQ(fixture.state.lstMacros.Count(), 40000);
+  EXPECT_EQ(fixture.state.lstMacros.Entry(39999), "m39999");
+}
+
+}  // namespace
+}  // namespace plindo

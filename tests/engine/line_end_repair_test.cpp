@@ -1,0 +1,74 @@
+#include "engine/line_end_repair.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/temp_folder.h"
+
+namespace plindo {
+namespace {
+
+struct CheckCase {
+  const char* name;
+  std::string bytes;
+  int windows;
+  int posix;
+};
+
+class CheckLineEndsTest : public testing::TestWithParam<CheckCase> {};
+
+TEST_P(CheckLineEndsTest, ClassifiesTheFirstLineEnd) {
+  TempFolder folder;
+  RealFileSystem files;
+  std::string path = folder.Write("f.asm", GetParam().bytes);
+  EXPECT_EQ(CheckLineEnds(files, path, LineEnds::kWindows), GetParam().windows);
+  EXPECT_EQ(CheckLineEnds(files, path, LineEnds::kPosix), GetParam().posix);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, CheckLineEndsTest,
+    testing::Values(CheckCase{"Empty", "", 0, 0}, CheckCase{"NoLineEnd", "abc", 0, 0},
+                    CheckCase{"StartsWithLf", "\nabc", 1, 0}, CheckCase{"Lf", "a\nb\n", 1, 0},
+                    CheckCase{"CrLf", "a\r\nb\n", 0, 0}, CheckCase{"CrThenOther", "a\rb", 0, 0},
+                    CheckCase{"CrCrOther", "a\r\rb", 0, 0}, CheckCase{"CrCrLf", "a\r\r\nb", 2, 2},
+                    CheckCase{"EndsInCrCr", "a\r\r", 0, 0}, CheckCase{"EndsInCr", "a\r", 0, 0}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
+
+struct RepairCase {
+  const char* name;
+  int mode;
+  std::string before;
+  std::string after;
+};
+
+class FixLineEndsTest : public testing::TestWithParam<RepairCase> {};
+
+TEST_P(FixLineEndsTest, RewritesTheBytesAndKeepsTheOldOnesAsBackup) {
+  TempFolder folder;
+  RealFileSystem files;
+  std::string path = folder.Write("main.asm", GetParam().before);
+  FixLineEnds(files, path, GetParam().mode);
+  EXPECT_EQ(folder.Read("main.asm"), GetParam().after);
+  EXPECT_EQ(folder.Read("main.000"), GetParam().before);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"main.000", "main.asm"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, FixLineEndsTest,
+    testing::Values(RepairCase{"LeadingLf", 1, "\nab", "\rab"},
+                    RepairCase{"LfThroughout", 1, "a\nb\n", "a\rb\r"},
+                    RepairCase{"CrLfPairsInALfFile", 1, "a\nb\r\nc", "a\rb\r\rc"},
+                    RepairCase{"CrCrLfThroughout", 2, "a\r\r\nb\r\r\n", "a\r\nb\r\n"},
+                    RepairCase{"UnmatchedTripleIsNotLookedAtAgain", 2, "\rx\r\r\n", "\rx\r\r\n"},
+                    RepairCase{"EndsInCrCr", 2, "a\r\r\nb\r\r", "a\r\nb\r\r"},
+                    RepairCase{"EndsInCr", 2, "a\r\r\nb\r", "a\r\nb\r"}),
+    [](const testing::TestParamInfo<RepairCase>& info) { return info.param.name; });
+
+TEST(FixLineEndsTest, ModeZeroChangesNothing) {
+  TempFolder folder;
+  RealFileSystem files;
+  FixLineEnds(files, folder.Write("main.asm", "a\nb"), 0);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
+}
+
+}  // namespace
+}  // namespace plindo

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/host.h"
+#include "platform/clipboard.h"
+
+namespace plindo {
+
+/// A host that records what a run shows.
+class FakeHost : public Host {
+ public:
+  void SetStatus(const std::string& text) override { statuses.push_back(text); }
+  void SetBusy(bool busy_now) override { busy = busy_now; }
+  bool AutoUpdate() const override { return auto_update; }
+  std::string CurrentFolder() const override { return folder; }
+
+  std::vector<std::string> statuses;
+  bool busy = false;
+  bool auto_update = true;
+  std::string folder;
+};
+
+/// A clipboard that keeps its text, or refuses it.
+class MemoryClipboard : public Clipboard {
+ public:
+  bool SetText(const std::string& new_text) override {
+    if (refuse) return false;
+    text = new_text;
+    ++times_set;
+    return true;
+  }
+
+  std::string text;
+  int times_set = 0;
+  bool refuse = false;
+};
+
+}  // namespace plindo
