@@ -79,8 +79,8 @@ std::string RewriteFile(FileSystem& files, const std::string& path,
     std::error_code error;
     temporary.file->Close(error);
     if (error) {
-      throw FileError(path, "Could not write " + temporary.path + ": " + error.message() +
-                                "; " + path + " is unchanged");
+      throw FileError(path, "Could not write " + temporary.path + ": " + error.message() + "; " +
+                                path + " is unchanged");
     }
     temporary.file.reset();
     Backup backup = BackupFile(files, path);

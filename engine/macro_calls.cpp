@@ -1,7 +1,81 @@
 #include "engine/macro_calls.h"
 
-namespace plindo {
+#include "engine/call_entries.h"
+#include "engine/errors.h"
+#include "engine/name_index.h"
+#include "engine/source_lines.h"
+#include "engine/text.h"
 
-void GetMacroCalls(RunContext& /*ctx*/, const std::string& /*sFName*/) {}
+namespace plindo {
+namespace {
+
+class MacroBodyWalk {
+ public:
+  explicit MacroBodyWalk(RunContext& ctx)
+      : ctx_(ctx), state_(ctx.state), macros_(state_.lstMacros.Entries()) {}
+
+  void ReadFile(const std::string& path) {
+    bMacro_ = false;
+    SourceLines lines(ctx_, path);
+    while (lines.Next()) {
+      if (state_.lstLine.Count() < 2) continue;
+      const std::string d = ToLowerAscii(state_.lstLine.Entry(1));
+      if (bMacro_) RecordBodyLine(d);
+      if (d == "macro") {
+        bMacro_ = true;
+        // Definitions are met in the order the first pass listed them, unless "endm" lines
+        // and definitions fail to pair up.
+        if (state_.lstLine.Entry(0) != state_.lstMacros.Entry(iMacro_)) {
+          throw MacroOrderError(lines.Where());
+        }
+      } else if (d == "endm") {
+        bMacro_ = false;
+        ++iMacro_;
+      }
+    }
+  }
+
+ private:
+  /// A parameter name becomes a reference to the parameter's number.
+  std::string ParameterOrText(const std::string& token) const {
+    const CList& params = state_.MacroParams.Item(iMacro_);
+    for (int32_t n = 0; n < params.Count(); ++n) {
+      if (params.List(n) == token) return ParameterReference(n);
+    }
+    return token;
+  }
+
+  void RecordBodyLine(const std::string& d) {
+    const WorkingList& line = state_.lstLine;
+    if ((d == "call" || d == "rcall") && line.Count() >= 3) {
+      state_.MacroCalls.Item(iMacro_).Add(ParameterOrText(line.Entry(2)));
+      return;
+    }
+    if (macros_.Find(line.Entry(1)) < 0) return;
+    std::string entry = "&" + line.Entry(1);
+    for (int32_t k = 2; k < line.Count(); ++k) {
+      entry += ' ';
+      entry += ParameterOrText(line.Entry(k));
+    }
+    state_.MacroCalls.Item(iMacro_).Add(std::move(entry));
+  }
+
+  RunContext& ctx_;
+  AnalysisState& state_;
+  FirstIndex macros_;
+  int32_t iMacro_ = 0;
+  bool bMacro_ = false;
+};
+
+}  // namespace
+
+void GetMacroCalls(RunContext& ctx, const std::string& sFName) {
+  MacroBodyWalk walk(ctx);
+  for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
+    const std::string path = ctx.state.lstFiles.Entry(i);
+    ctx.Status(sFName, ": Getting Macro Calls... (" + BareName(path) + ")");
+    walk.ReadFile(path);
+  }
+}
 
 }  // namespace plindo

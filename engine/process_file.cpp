@@ -23,7 +23,8 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
   ctx.state.lstFiles.Add(JoinPath(sPath, sFName));
   FirstPass(ctx, sFName);
   GetMacroCalls(ctx, sFName);
-  while (ExpandMacros(ctx, sFName)) {
+  MacroChains chains;
+  while (ExpandMacros(ctx, chains, sFName)) {
   }
   KillMacroDuplicates(ctx, sFName);
   GetSubCalls(ctx, sFName);

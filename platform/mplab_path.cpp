@@ -7,10 +7,9 @@ namespace plindo {
 namespace {
 
 std::size_t FindIgnoringCase(const std::string& text, const std::string& needle) {
-  auto it = std::search(text.begin(), text.end(), needle.begin(), needle.end(),
-                        [](unsigned char a, unsigned char b) {
-                          return std::tolower(a) == std::tolower(b);
-                        });
+  auto it = std::search(
+      text.begin(), text.end(), needle.begin(), needle.end(),
+      [](unsigned char a, unsigned char b) { return std::tolower(a) == std::tolower(b); });
   return it == text.end() ? std::string::npos : static_cast<std::size_t>(it - text.begin());
 }
 

@@ -8,8 +8,9 @@ namespace plindo {
 
 std::string GetMplabPath() {
   HKEY key;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\MPLAB",
-                    0, KEY_READ, &key) != ERROR_SUCCESS) {
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE,
+                    "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\MPLAB", 0, KEY_READ,
+                    &key) != ERROR_SUCCESS) {
     return "";
   }
   DWORD size = 0;

@@ -38,6 +38,18 @@ TEST(CliEndToEndTest, AMissingFileExitsWith3NamingIt) {
   EXPECT_NE(run.err.find(folder / "gone.asm"), std::string::npos) << run.err;
 }
 
+TEST(CliEndToEndTest, IncorrectMacroExitsWith3NamingFileAndLine) {
+  TempFolder folder;
+  const std::string source = "; program hierarchy\na macro\nendm\nb macro\n endm\nmainline\n";
+  folder.Write("main.asm", source);
+  CliRun run = RunCliBinary("--update " + (folder / "main.asm"));
+  EXPECT_EQ(run.exit_code, 3);
+  EXPECT_EQ(run.err, "main.asm: " + (folder / "main.asm") + ":4: Incorrect Macro\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
+  EXPECT_EQ(folder.Read("main.asm"), source);
+}
+
 TEST(CliEndToEndTest, VerboseShowsEveryStatusText) {
   TempFolder folder;
   folder.Write("main.asm", "start return\n");

@@ -7,8 +7,8 @@ namespace {
 
 TEST(CliOptionsTest, ReadsEveryOption) {
   ParsedOptions parsed =
-      ParseCliOptions({"--update", "--main", "Start", "--int=ISR", "--int-low", "Low",
-                       "--int-high", "HIGH", "--include-dir", "/Inc", "--verbose", "main.asm"});
+      ParseCliOptions({"--update", "--main", "Start", "--int=ISR", "--int-low", "Low", "--int-high",
+                       "HIGH", "--include-dir", "/Inc", "--verbose", "main.asm"});
   ASSERT_EQ(parsed.error, "");
   const CliOptions& options = parsed.options;
   EXPECT_TRUE(options.update);

@@ -35,8 +35,7 @@ TEST_P(LineReaderTest, SplitsLinesUnderBothConventions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineReaderTest,
-    testing::Values(LineCase{"Empty", "", {}, {}},
-                    LineCase{"NoLineEnd", "a", {"a"}, {"a"}},
+    testing::Values(LineCase{"Empty", "", {}, {}}, LineCase{"NoLineEnd", "a", {"a"}, {"a"}},
                     LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
                     LineCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}, {"a", "b"}},
                     LineCase{"CrOnly", "a\rb\r", {"a", "b"}, {"a", "b"}},

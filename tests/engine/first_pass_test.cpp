@@ -49,8 +49,9 @@ TEST_F(FirstPassTest, ReadsIncludesBreadthFirstAndEachPathOnce) {
   fixture.folder.Write("b.inc", " #Include \"a.inc\"\n");
   fixture.folder.Write("c.inc", "");
   Run();
-  EXPECT_EQ(Files(), (std::vector<std::string>{fixture.folder / "main.asm", fixture.folder / "a.inc",
-                                               fixture.folder / "b.inc", fixture.folder / "c.inc"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{fixture.folder / "main.asm", fixture.folder / "a.inc",
+                                      fixture.folder / "b.inc", fixture.folder / "c.inc"}));
 }
 
 TEST_F(FirstPassTest, CollectsMacroNamesAndParameters) {

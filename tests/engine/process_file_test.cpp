@@ -35,5 +35,52 @@ TEST(ProcessFileTest, AFolderEndingInASeparatorStillGetsOneInserted) {
   EXPECT_EQ(fixture.state.lstFiles.Entry(0), fixture.folder.Path() + "//main.asm");
 }
 
+TEST(ProcessFileTest, IncorrectMacroEndsTheRunNamingFileAndLineAndWritesNothing) {
+  AnalysisFixture fixture;
+  const std::string source =
+      "; program hierarchy\n;;;\na macro\n call x\nendm\nb macro\n endm\n"
+      "mainline call a\n";
+  fixture.folder.Write("main.asm", source);
+  RunResult result = fixture.Run("main.asm");
+  EXPECT_EQ(result.outcome, RunOutcome::kFailed);
+  EXPECT_EQ(result.status, "  main.asm: " + (fixture.folder / "main.asm") + ":6: Incorrect Macro");
+  EXPECT_EQ(fixture.clipboard.times_set, 0);
+  EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
+  EXPECT_EQ(fixture.folder.Read("main.asm"), source);
+}
+
+TEST(ProcessFileTest, AnIndexNoPassShouldProduceEndsTheRunWithItsMessage) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("main.asm", " endm\n macro\n call x\n endm\nmainline call y\n");
+  RunResult result = fixture.Run("main.asm");
+  EXPECT_EQ(result.outcome, RunOutcome::kFailed);
+  EXPECT_EQ(result.status, "  main.asm: Subscript out of range");
+  EXPECT_FALSE(fixture.host.busy);
+}
+
+TEST(ProcessFileTest, RecursiveMacrosStillGiveAHierarchy) {
+  AnalysisFixture fixture;
+  fixture.host.auto_update = false;
+  fixture.folder.Write("main.asm",
+                       "A macro\n call a\n B\n endm\nB macro\n call b\n A\n endm\n"
+                       "mainline A\n bra mainline\na return\nb return\n");
+  RunResult result = fixture.Run("main.asm");
+  EXPECT_EQ(result.outcome, RunOutcome::kCopied);
+  EXPECT_EQ(fixture.clipboard.text, std::string("; mainline\n;   a\n;   b\n"));
+}
+
+TEST(ProcessFileTest, ASecondRunStartsFromAFreshState) {
+  AnalysisFixture fixture;
+  fixture.host.auto_update = false;
+  fixture.folder.Write("main.asm", "m macro\n endm\nmainline call x\n");
+  fixture.Run("main.asm");
+  fixture.folder.Write("main.asm", "start return\n");
+  RunResult second = fixture.Run("main.asm");
+  EXPECT_EQ(second.outcome, RunOutcome::kMainNotFound);
+  EXPECT_EQ(fixture.state.lstMacros.Count(), 0);
+  EXPECT_EQ(fixture.state.iMainSub, -1);
+  EXPECT_EQ(fixture.state.lstPH.Count(), 0);
+}
+
 }  // namespace
 }  // namespace plindo

@@ -24,7 +24,9 @@ struct AnalysisFixture {
     state.lstFiles.Add(folder / name);
   }
 
-  RunResult Run(const std::string& name) { return ProcessFile(ctx, clipboard, folder.Path(), name); }
+  RunResult Run(const std::string& name) {
+    return ProcessFile(ctx, clipboard, folder.Path(), name);
+  }
 
   TempFolder folder;
   AnalysisState state;

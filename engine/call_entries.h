@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "engine/working_list.h"
+
+namespace plindo {
+
+// A call list entry is a callee name as written, a parameter reference ("%" and a 0-based
+// parameter number) or an invocation entry ("&", a macro name, then " " and each argument).
+
+inline bool IsParameterReference(std::string_view entry) {
+  return !entry.empty() && entry.front() == '%';
+}
+
+inline bool IsInvocation(std::string_view entry) { return !entry.empty() && entry.front() == '&'; }
+
+std::string ParameterReference(int32_t number);
+
+/// The value a parameter reference takes: token `first_argument` + n of lstLine, "" when the
+/// invocation has no such argument.
+const std::string& ParameterValue(std::string_view reference, const WorkingList& lstLine,
+                                  int32_t first_argument);
+
+}  // namespace plindo

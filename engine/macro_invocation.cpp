@@ -1,0 +1,30 @@
+#include "engine/macro_invocation.h"
+
+#include <vector>
+
+#include "engine/call_entries.h"
+
+namespace plindo {
+namespace {
+
+// The first argument of an invocation line is token 2: after the label column and the name.
+constexpr int32_t kFirstArgumentToken = 2;
+
+}  // namespace
+
+void AppendCall(AnalysisState& state, int32_t iSub, const std::string& callee) {
+  for (int32_t s = iSub; s < state.SubCalls.Count(); ++s) state.SubCalls.Item(s).Add(callee);
+}
+
+void ExpandMacro(AnalysisState& state, int32_t iSub, int32_t iMacro) {
+  std::vector<std::string> callees;
+  for (const std::string& entry : state.MacroCalls.Item(iMacro).Items()) {
+    if (entry.empty()) continue;
+    callees.push_back(IsParameterReference(entry)
+                          ? ParameterValue(entry, state.lstLine, kFirstArgumentToken)
+                          : entry);
+  }
+  for (const std::string& callee : callees) AppendCall(state, iSub, callee);
+}
+
+}  // namespace plindo

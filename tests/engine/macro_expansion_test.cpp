@@ -1,0 +1,129 @@
+#include "engine/macro_expansion.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/duplicate_removal.h"
+#include "engine/first_pass.h"
+#include "engine/macro_calls.h"
+#include "tests/support/analysis_fixture.h"
+#include "tests/support/analysis_text.h"
+
+namespace plindo {
+namespace {
+
+class ExpandMacrosTest : public testing::Test {
+ protected:
+  void Start(const std::string& source) {
+    fixture.folder.Write("main.asm", source);
+    fixture.Queue("main.asm");
+    FirstPass(fixture.ctx, "main.asm");
+    GetMacroCalls(fixture.ctx, "main.asm");
+  }
+  bool Pass() { return ExpandMacros(fixture.ctx, chains, "main.asm"); }
+  std::vector<std::string> ExpandAll(const std::string& source) {
+    Start(source);
+    for (int passes = 0; Pass(); ++passes) {
+      if (passes == 100) {
+        ADD_FAILURE() << "expansion does not end";
+        break;
+      }
+    }
+    KillMacroDuplicates(fixture.ctx, "main.asm");
+    return MacroCallsText(fixture.state);
+  }
+
+  AnalysisFixture fixture;
+  MacroChains chains;
+};
+
+// Repeats are dropped while expansion runs, so the second %0 of outer is gone after the
+// first pass already; the lists at the end are those duplicate removal gives.
+TEST_F(ExpandMacrosTest, DelayOuterAtEachStage) {
+  Start(
+      "delayms macro count, target\n call Wait\n rcall target\n movlw count\n endm\n"
+      "outer macro dest\n delayms 5, dest\n call dest\n endm\n");
+  EXPECT_TRUE(Pass());
+  EXPECT_EQ(MacroCallsText(fixture.state),
+            (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
+  EXPECT_EQ(fixture.state.lstLine.Entries(), (std::vector<std::string>{"5", "%0"}));
+  EXPECT_FALSE(Pass());
+  KillMacroDuplicates(fixture.ctx, "main.asm");
+  EXPECT_EQ(MacroCallsText(fixture.state),
+            (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
+  EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Killing Duplicates... (outer)");
+}
+
+TEST_F(ExpandMacrosTest, NoMacrosReturnFalseWithoutAStatus) {
+  Start(" call x\n");
+  std::size_t statuses = fixture.host.statuses.size();
+  EXPECT_FALSE(Pass());
+  EXPECT_EQ(fixture.host.statuses.size(), statuses);
+}
+
+struct ExpansionCase {
+  const char* name;
+  std::string source;
+  std::vector<std::string> macro_calls;
+};
+
+class ExpansionResultTest : public ExpandMacrosTest,
+                            public testing::WithParamInterface<ExpansionCase> {};
+
+TEST_P(ExpansionResultTest, EndsWithTheExpandedLists) {
+  EXPECT_EQ(ExpandAll(GetParam().source), GetParam().macro_calls);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, ExpansionResultTest,
+    testing::Values(
+        ExpansionCase{"KeepsOrderAroundTheInvocation",
+                      "b macro\n call p\n call q\n endm\na macro\n call x\n b\n call y\n endm\n",
+                      {"b: p | q", "a: x | p | q | y"}},
+        ExpansionCase{"EmptyMacroDisappears", "b macro\n endm\na macro\n b\n endm\n", {"b:", "a:"}},
+        ExpansionCase{"ArgumentsSwap",
+                      "b macro u, v\n call v\n call u\n endm\na macro\n b r, s\n endm\n",
+                      {"b: %1 | %0", "a: s | r"}},
+        ExpansionCase{"MissingArgumentIsRemoved",
+                      "b macro u, v\n call v\n call w\n endm\na macro\n b r\n endm\n",
+                      {"b: %1 | w", "a: w"}},
+        ExpansionCase{
+            "DefinitionOrderResolvesThroughTheChain",
+            "C macro p\n call p\n endm\nB macro q\n C q\n endm\nA macro r\n B lit\n endm\n",
+            {"C: %0", "B: %0", "A: lit"}},
+        ExpansionCase{
+            "ReverseOrderLeavesAsOwnParameter",
+            "A macro r\n B lit\n endm\nB macro q\n C q\n endm\nC macro p\n call p\n endm\n",
+            {"A: %0", "B: %0", "C: %0"}},
+        ExpansionCase{
+            "DirectRecursion", "A macro p\n call x\n A p\n call y\n endm\n", {"A: x | y"}},
+        ExpansionCase{"MutualRecursion",
+                      "A macro\n call a\n B\n endm\nB macro\n call b\n A\n endm\n",
+                      {"A: a | b", "B: b | a"}},
+        ExpansionCase{"RecursionReachedThroughAThirdMacro",
+                      "C macro\n call c\n A\n endm\nA macro\n call a\n A\n endm\n",
+                      {"C: c | a", "A: a"}},
+        ExpansionCase{"UninvolvedMacrosExpandAsUsual",
+                      "A macro\n call a\n A\n endm\nD macro v\n call v\n endm\n"
+                      "E macro\n D e\n endm\n",
+                      {"A: a", "D: %0", "E: e"}},
+        ExpansionCase{"AnArgumentWrittenAsAnInvocationIsDropped",
+                      "P macro q\n call q\n endm\nQ macro\n P &y\n endm\n",
+                      {"P: %0", "Q:"}},
+        ExpansionCase{"DoublingChainStaysSmall",
+                      "m0 macro\n call leaf\n endm\nm1 macro\n m0\n m0\n endm\n"
+                      "m2 macro\n m1\n m1\n endm\nm3 macro\n m2\n m2\n endm\n",
+                      {"m0: leaf", "m1: leaf", "m2: leaf", "m3: leaf"}}),
+    [](const testing::TestParamInfo<ExpansionCase>& info) { return info.param.name; });
+
+TEST_F(ExpandMacrosTest, ADeepDoublingChainEndsQuickly) {
+  std::string source = "m0 macro\n call leaf\n endm\n";
+  for (int i = 1; i <= 64; ++i) {
+    std::string previous = "m" + std::to_string(i - 1);
+    source += "m" + std::to_string(i) + " macro\n " + previous + "\n " + previous + "\n endm\n";
+  }
+  std::vector<std::string> lists = ExpandAll(source);
+  EXPECT_EQ(lists.back(), "m64: leaf");
+}
+
+}  // namespace
+}  // namespace plindo

@@ -1,0 +1,133 @@
+#include "engine/subroutine_calls.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/analysis_fixture.h"
+#include "tests/support/analysis_text.h"
+
+namespace plindo {
+namespace {
+
+struct WalkCase {
+  const char* name;
+  std::string source;
+  std::vector<std::string> sub_calls;  // "label: callee | callee" per entry of lstSubs
+  int32_t main = -1;
+  int32_t interrupt = -1;
+  int32_t interrupt_high = -1;
+};
+
+class SubroutineWalkTest : public testing::TestWithParam<WalkCase> {};
+
+TEST_P(SubroutineWalkTest, RecordsLabelsCallsAndSpecialRoutines) {
+  AnalysisFixture fixture;
+  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
+  const AnalysisState& state = fixture.state;
+  EXPECT_EQ(SubCallsText(state), GetParam().sub_calls);
+  EXPECT_EQ(state.iMainSub, GetParam().main);
+  EXPECT_EQ(state.iIntSub, GetParam().interrupt);
+  EXPECT_EQ(state.bIntFound, GetParam().interrupt != -1);
+  EXPECT_EQ(state.iIntHighSub, GetParam().interrupt_high);
+  EXPECT_EQ(state.bIntHighFound, GetParam().interrupt_high != -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, SubroutineWalkTest,
+    testing::Values(
+        WalkCase{"JumpBackClosesTheMainLoop",
+                 "mainline call init\nloop call task\n bra loop\nsub1 call util\n return\n",
+                 {"mainline: init | task", "loop: task", "sub1: util"},
+                 0},
+        WalkCase{"BraDollarOnlyClosesTheMainFlow",
+                 "mainline call init\nloop call task\n bra $\nsub1 call util\n return\n",
+                 {"mainline: init | task | util", "loop: task | util", "sub1: util"},
+                 0},
+        WalkCase{"SkipBeforeAJumpBackKeepsTheFlowOpen",
+                 "mainline call a\nloop btfss x,0\n bra loop\n call b\n bra loop\n"
+                 "sub1 call c\n return\n",
+                 {"mainline: a | b", "loop: b", "sub1: c"},
+                 0},
+        WalkCase{"SkipBeforeAReturnStillEndsTheSubroutine",
+                 "sub1 btfss x,0\n return\n call a\nsub2 call b\n return\n",
+                 {"sub1:", "sub2: b"}},
+        WalkCase{"RetfieClosesOnlyAnOpenInterruptFlow",
+                 "hipriisr call a\n retfie\nother call b\n retfie\n call c\n return\n"
+                 "next call d\n return\n",
+                 {"hipriisr: a", "other: b | c", "next: d"},
+                 -1,
+                 -1,
+                 0},
+        WalkCase{"LabelAfterReturnContinuesThroughABranchTarget",
+                 "sub1 bz done\n call a\n return\ndone call b\n return\nsub2 call c\n return\n",
+                 {"sub1: a | b", "done: b", "sub2: c"}},
+        WalkCase{"LabelsInsideASubroutineGetTheCallsAfterThem",
+                 "sub1 call a\nmid call b\nlast\n call c\n return\n",
+                 {"sub1: a | b | c", "mid: b | c", "last: c"}},
+        WalkCase{"ALabelAfterASkipContinuesTheSubroutine",
+                 "sub1 call a\n return\n btfsc x,1\n; comment\nnext\n call b\n return\n",
+                 {"sub1: a | b", "next: b"}},
+        WalkCase{"CallsBeforeTheFirstLabelAreNotRecorded",
+                 " call early\nsub1 call a\n return\n",
+                 {"sub1: a"}},
+        WalkCase{"DataAndMacroLabelsAreIgnored",
+                 "x equ 1\nbuf res 2\nM macro\nin_body call q\n endm\nsub1 call a\n return\n",
+                 {"sub1: a"}},
+        WalkCase{"AMacroBodyCallInsideAnOpenSubroutineCountsForIt",
+                 "sub1 call a\nM macro\n call q\n return\n endm\n call b\n",
+                 {"sub1: a | q"}},
+        WalkCase{"RepeatsAreRemovedAndLetterCaseCounts",
+                 "sub1 call foo\n call FOO\n call foo\n rcall bar ,1\n return\n",
+                 {"sub1: foo | FOO | bar"}},
+        WalkCase{"SpecialLabelsInAnyCaseKeepTheirSpelling",
+                 "LoPriIsr call a\n retfie\nhipriisr call b\n retfie\nintservice\n return\n"
+                 "MAINLINE call c\n bra MAINLINE\n",
+                 {"LoPriIsr: a", "hipriisr: b", "intservice:", "MAINLINE: c"},
+                 3,
+                 0,
+                 1},
+        WalkCase{"ASpecialNameInsideAnOpenSubroutineIsNotSpecial",
+                 "sub1 call a\nmainline call b\n return\n",
+                 {"sub1: a | b", "mainline: b"}},
+        WalkCase{"AJumpToTheMainRoutinesOwnLabelDoesNotCloseIt",
+                 "mainline call a\n goto mainline\nsub1 call b\n return\n",
+                 {"mainline: a | b", "sub1: b"},
+                 0},
+        WalkCase{"MainEndingInReturnIsClosedByTheNextJumpBack",
+                 "mainline call a\n return\nsub1 call b\nagain call c\n bra again\n"
+                 "sub2 call d\n return\n",
+                 {"mainline: a", "sub1: b | c", "again: c", "sub2: d"},
+                 0}),
+    [](const testing::TestParamInfo<WalkCase>& info) { return info.param.name; });
+
+TEST(SubroutineWalkTest, MacroInvocationsAddTheMacrosCalleesWithArguments) {
+  AnalysisFixture fixture;
+  AnalyzeCalls(fixture.ctx,
+               fixture.folder.Write("main.asm",
+                                    "blink macro led, other\n call Wait\n call led\n call other\n"
+                                    " endm\nsub1 blink Red\nmid BLINK x\n blink Green\n return\n"),
+               "main.asm");
+  EXPECT_EQ(SubCallsText(fixture.state),
+            (std::vector<std::string>{"sub1: Wait | Red |  | Green", "mid: Wait | Green | "}));
+}
+
+TEST(SubroutineWalkTest, StatusNamesEachFile) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("defs.inc", "");
+  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", " include defs.inc\n"), "main.asm");
+  const auto& statuses = fixture.host.statuses;
+  EXPECT_NE(std::find(statuses.begin(), statuses.end(),
+                      "  main.asm: Getting Subroutine Calls... (defs.inc)"),
+            statuses.end());
+}
+
+TEST(SubroutineWalkTest, LabelsBeyond32767AreKept) {
+  std::string source;
+  for (int i = 0; i < 40000; ++i) source += "r" + std::to_string(i) + " call x\n return\n";
+  AnalysisFixture fixture;
+  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", source), "main.asm");
+  EXPECT_EQ(fixture.state.lstSubs.Count(), 40000);
+  EXPECT_EQ(fixture.state.SubCalls.Item(39999).Items(), std::vector<std::string>{"x"});
+}
+
+}  // namespace
+}  // namespace plindo
