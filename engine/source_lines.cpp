@@ -1,10 +1,14 @@
 #include "engine/source_lines.h"
 
+#include "engine/reserved_words.h"
 #include "engine/tokenizer.h"
 
 namespace plindo {
 
-void ParseSourceLine(std::string_view line, WorkingList& lstLine) { ParseLine(line, lstLine); }
+void ParseSourceLine(std::string_view line, WorkingList& lstLine) {
+  ParseLine(line, lstLine);
+  IndentReservedFirstWord(lstLine);
+}
 
 SourceLines::SourceLines(RunContext& ctx, const std::string& path)
     : ctx_(ctx), path_(path), reader_(ctx.files, path, ctx.line_ends) {}

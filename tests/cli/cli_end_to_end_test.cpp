@@ -40,11 +40,11 @@ TEST(CliEndToEndTest, AMissingFileExitsWith3NamingIt) {
 
 TEST(CliEndToEndTest, IncorrectMacroExitsWith3NamingFileAndLine) {
   TempFolder folder;
-  const std::string source = "; program hierarchy\na macro\nendm\nb macro\n endm\nmainline\n";
+  const std::string source = "; program hierarchy\na macro\nb macro\n endm\nmainline\n";
   folder.Write("main.asm", source);
   CliRun run = RunCliBinary("--update " + (folder / "main.asm"));
   EXPECT_EQ(run.exit_code, 3);
-  EXPECT_EQ(run.err, "main.asm: " + (folder / "main.asm") + ":4: Incorrect Macro\n");
+  EXPECT_EQ(run.err, "main.asm: " + (folder / "main.asm") + ":3: Incorrect Macro\n");
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
   EXPECT_EQ(folder.Read("main.asm"), source);

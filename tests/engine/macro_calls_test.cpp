@@ -60,9 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {"m: x"}},
         BodyCase{"NothingOutsideBodies", " call x\nm macro\n endm\n call y\n", {"m:"}},
         BodyCase{"SelfInvocationRecorded", "m macro p\n m p\n endm\n", {"m: &m %0"}},
-        BodyCase{"CallWithoutOperandLooksForAMacroNamedCall",
-                 "call macro\n endm\nm macro\n call\n endm\n",
-                 {"call:", "m: &call"}}),
+        BodyCase{"CallWithoutOperandRecordsNothing", "m macro\n call\n endm\n", {"m:"}}),
     [](const testing::TestParamInfo<BodyCase>& info) { return info.param.name; });
 
 struct OrderCase {
@@ -89,9 +87,9 @@ TEST_P(IncorrectMacroTest, NamesTheFileAndLineWhereDefinitionsFallOutOfStep) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sources, IncorrectMacroTest,
-    testing::Values(OrderCase{"EndmInColumnOne",
-                              {{"main.asm", "a macro\n call x\nendm\nb macro\n endm\n"}},
-                              "main.asm:4"},
+    testing::Values(OrderCase{"NestedDefinition",
+                              {{"main.asm", "a macro\n call x\nb macro\n endm\n endm\n"}},
+                              "main.asm:3"},
                     OrderCase{"MissingEndmAcrossFiles",
                               {{"main.asm", " include b.inc\na macro\n call x\n"},
                                {"b.inc", "b macro\n endm\n"}},

@@ -38,12 +38,12 @@ TEST(ProcessFileTest, AFolderEndingInASeparatorStillGetsOneInserted) {
 TEST(ProcessFileTest, IncorrectMacroEndsTheRunNamingFileAndLineAndWritesNothing) {
   AnalysisFixture fixture;
   const std::string source =
-      "; program hierarchy\n;;;\na macro\n call x\nendm\nb macro\n endm\n"
+      "; program hierarchy\n;;;\na macro\n call x\nb macro\n endm\n"
       "mainline call a\n";
   fixture.folder.Write("main.asm", source);
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
-  EXPECT_EQ(result.status, "  main.asm: " + (fixture.folder / "main.asm") + ":6: Incorrect Macro");
+  EXPECT_EQ(result.status, "  main.asm: " + (fixture.folder / "main.asm") + ":5: Incorrect Macro");
   EXPECT_EQ(fixture.clipboard.times_set, 0);
   EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
   EXPECT_EQ(fixture.folder.Read("main.asm"), source);
