@@ -1,5 +1,6 @@
 #include "engine/first_pass.h"
 
+#include "engine/hierarchy_block.h"
 #include "engine/include_files.h"
 #include "engine/line_end_repair.h"
 #include "engine/source_lines.h"
@@ -19,7 +20,7 @@ void ReadFile(RunContext& ctx, const std::string& path, bool chosen) {
   AnalysisState& state = ctx.state;
   SourceLines lines(ctx, path);
   while (lines.Next()) {
-    if (chosen && !state.bPHFound && ContainsIgnoringCase(lines.Raw(), "program hierarchy")) {
+    if (chosen && !state.bPHFound && IsMarkerLine(lines.Raw())) {
       state.bPHFound = true;
     }
     if (state.lstLine.Count() < 2) continue;

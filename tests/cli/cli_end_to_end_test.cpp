@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+
 #include "tests/support/cli_runner.h"
+#include "tests/support/road.h"
 #include "tests/support/temp_folder.h"
 
 namespace plindo {
@@ -58,6 +62,103 @@ TEST(CliEndToEndTest, VerboseShowsEveryStatusText) {
   EXPECT_EQ(run.err.rfind("  main.asm: Processing...\n", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("  main.asm: Getting Macro Names... (main.asm)\n"), std::string::npos);
   EXPECT_NE(run.err.find("  main.asm: Terminated, Main not found!\n"), std::string::npos);
+}
+
+class RoadEndToEndTest : public testing::Test {
+ protected:
+  RoadEndToEndTest() { standard.Write("p18f452.inc", "; processor header\n"); }
+
+  CliRun Run(const std::string& options) {
+    return RunCliBinary(options + " --include-dir " + standard.Path() + " " +
+                        (folder / "main.asm"));
+  }
+
+  TempFolder folder;
+  TempFolder standard;
+};
+
+TEST_F(RoadEndToEndTest, UpdateRewritesACrLfFileAfterABackup) {
+  folder.Write("main.asm", RoadSource("\r\n"));
+  CliRun run = Run("--update");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(folder.Read("main.asm"), RoadUpdated("\r\n"));
+  EXPECT_EQ(folder.Read("main.000"), RoadSource("\r\n"));
+}
+
+TEST_F(RoadEndToEndTest, UpdateKeepsLfLineEnds) {
+  folder.Write("main.asm", RoadSource("\n"));
+  CliRun run = Run("--update");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(folder.Read("main.asm"), RoadUpdated("\n"));
+  EXPECT_EQ(folder.Read("main.000"), RoadSource("\n"));
+}
+
+TEST_F(RoadEndToEndTest, WithoutUpdateTheHierarchyGoesToStandardOutput) {
+  for (const std::string eol : {"\r\n", "\n"}) {
+    folder.Write("main.asm", RoadSource(eol));
+    CliRun run = Run("");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_EQ(run.out, RoadHierarchy("\n"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
+  }
+}
+
+TEST_F(RoadEndToEndTest, AnIncludeInTheFirstColumnGivesTheSameHierarchy) {
+  folder.Write("main.asm", RoadSource("\r\n", ""));
+  CliRun run = Run("");
+  EXPECT_EQ(run.out, RoadHierarchy("\n"));
+}
+
+TEST_F(RoadEndToEndTest, UpdatingTwiceGivesTheSameContentAndOneMoreBackup) {
+  folder.Write("main.asm", RoadSource("\r\n"));
+  Run("--update");
+  Run("--update");
+  EXPECT_EQ(folder.Read("main.asm"), RoadUpdated("\r\n"));
+  EXPECT_EQ(folder.Read("main.001"), RoadUpdated("\r\n"));
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"main.000", "main.001", "main.asm"}));
+}
+
+TEST_F(RoadEndToEndTest, UpdateWithoutAMarkerPrintsInstead) {
+  folder.Write("main.asm", "mainline call x\n bra mainline\n");
+  CliRun run = Run("--update");
+  EXPECT_EQ(run.exit_code, 0);
+  EXPECT_EQ(run.out, "; mainline\n;   x\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
+}
+
+TEST_F(RoadEndToEndTest, SpecialLabelOptionsAreLowerCased) {
+  folder.Write("main.asm", "Start call x\n return\nIsr call y\n retfie\n");
+  CliRun run = Run("--main START --int-high isr");
+  EXPECT_EQ(run.out, "; Start\n;   x\n; Isr\n;   y\n");
+}
+
+const char kExampleHierarchy[] =
+    "; mainline\n;   init\n;     init_timer\n;     init_uart\n;   poll_button\n"
+    ";     delay_ms\n;       delay_1ms\n;   delay_long\n;     delay_ms\n;       delay_1ms\n"
+    ";   delay_ms\n;     delay_1ms\n; lopriisr\n;   echo_byte\n; hipriisr\n;   reload_timer\n";
+
+TEST(ExampleTest, ShowsTheHierarchyWithBothInterruptTrees) {
+  if (!std::filesystem::exists("/usr/share/gputils/header/p18f452.inc")) {
+    GTEST_SKIP() << "gputils' processor headers are not installed";
+  }
+  CliRun run = RunCliBinary(std::string(PLINDO_EXAMPLES_DIR) + "/blinky/main.asm");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, kExampleHierarchy);
+}
+
+TEST(ExampleTest, AssemblesWithGpasm) {
+  if (std::system("command -v gpasm >/dev/null 2>&1") != 0) {
+    GTEST_SKIP() << "gpasm is not installed; the example was not assembled";
+  }
+  TempFolder folder;
+  for (const char* name : {"main.asm", "macros.inc"}) {
+    folder.Write(name, ReadBytes(std::string(PLINDO_EXAMPLES_DIR) + "/blinky/" + name));
+  }
+  std::string command = "cd " + folder.Path() + " && gpasm -q main.asm >gpasm.log 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0) << folder.Read("gpasm.log");
+  EXPECT_TRUE(folder.Has("main.hex"));
 }
 
 }  // namespace

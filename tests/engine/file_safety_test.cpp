@@ -15,8 +15,8 @@ namespace {
 
 using Operation = FailingFileSystem::Operation;
 
-const std::string kDamaged = "; program hierarchy\r\r\nmainline\r\r\n";
-const std::string kRepaired = "; program hierarchy\r\nmainline\r\n";
+const std::string kDamaged = "; program hierarchy\r\r\nstart\r\r\n";
+const std::string kRepaired = "; program hierarchy\r\nstart\r\n";
 
 struct FailureCase {
   const char* name;

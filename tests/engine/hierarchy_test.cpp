@@ -1,0 +1,139 @@
+#include "engine/hierarchy.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/clipboard_output.h"
+#include "engine/errors.h"
+#include "tests/support/analysis_fixture.h"
+#include "tests/support/analysis_text.h"
+
+namespace plindo {
+namespace {
+
+struct TreeCase {
+  const char* name;
+  std::string source;
+  std::string hierarchy;  // as the clipboard gets it under the POSIX convention
+};
+
+class GenerateHierarchyTest : public testing::TestWithParam<TreeCase> {};
+
+TEST_P(GenerateHierarchyTest, BuildsThePreOrderTree) {
+  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
+  ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
+  EXPECT_EQ(HierarchyText(fixture.state, LineEnds::kPosix), GetParam().hierarchy);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, GenerateHierarchyTest,
+    testing::Values(
+        TreeCase{"MainOnly", "mainline\n bra mainline\n", "; mainline\n"},
+        TreeCase{"InterruptTreesFollowMainLowBeforeHigh",
+                 "hipriisr call h\n retfie\nlopriisr call l\n retfie\nmainline call m\n bra $\n",
+                 "; mainline\n;   m\n; lopriisr\n;   l\n; hipriisr\n;   h\n"},
+        TreeCase{"SharedCalleeStandsInFullUnderEachCaller",
+                 "mainline call a\n call b\n return\na call c\n return\nb call c\n return\n"
+                 "c call d\n return\n",
+                 "; mainline\n;   a\n;     c\n;       d\n;   b\n;     c\n;       d\n"},
+        TreeCase{"SelfRecursionIsALeaf", "mainline call r\n return\nr call r\n call x\n return\n",
+                 "; mainline\n;   r\n;     r\n;     x\n"},
+        TreeCase{"MutualRecursionStopsAtTheRepeat",
+                 "mainline call a\n return\na call b\n return\nb call a\n return\n",
+                 "; mainline\n;   a\n;     b\n;       a\n"},
+        TreeCase{"CycleBelowASharedCallee",
+                 "mainline call p\n call q\n return\np call s\n return\nq call s\n return\n"
+                 "s call t\n return\nt call s\n return\n",
+                 "; mainline\n;   p\n;     s\n;       t\n;         s\n;   q\n;     s\n;       t\n"
+                 ";         s\n"},
+        TreeCase{"MainCalledByItsCalleeIsALeaf",
+                 "mainline call a\n return\na call mainline\n return\n",
+                 "; mainline\n;   a\n;     mainline\n"},
+        TreeCase{"EmptyCalleeName", "mainline call\n bra $\n", "; mainline\n;   \n"},
+        TreeCase{"MiddleLabelGetsTheCallsAfterIt",
+                 "mainline call mid\n return\nsub call a\nmid call b\n return\n",
+                 "; mainline\n;   mid\n;     b\n"},
+        // The main label also stands earlier as a jump target inside another routine: the
+        // root still shows its own calls.
+        TreeCase{"RootUsesTheCallsAtItsOwnPosition",
+                 "sub call x\n bz mainline\nmainline call y\n return\nother return\n"
+                 "mainline call init\n return\n",
+                 "; mainline\n;   init\n"}),
+    [](const testing::TestParamInfo<TreeCase>& info) { return info.param.name; });
+
+TEST(GenerateHierarchyTest, ReportsEachLevelAndEndsAfterTheLastOne) {
+  AnalysisFixture fixture;
+  fixture.state.sMainLabel = "main";
+  AnalyzeCalls(
+      fixture.ctx,
+      fixture.folder.Write("main.asm", "main call A\n return\nA call B\n return\nB return\n"),
+      "main.asm");
+  fixture.host.statuses.clear();
+  ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
+  EXPECT_EQ(fixture.host.statuses, (std::vector<std::string>{"  main.asm: Generating Level 0...",
+                                                             "  main.asm: Generating Level 1...",
+                                                             "  main.asm: Generating Level 2..."}));
+  EXPECT_EQ(fixture.state.lstPH.Tag(2), 2);
+}
+
+TEST(GenerateHierarchyTest, NoMainLabelGivesNothingEvenWithInterrupts) {
+  AnalysisFixture fixture;
+  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", "hipriisr call h\n retfie\n"),
+               "main.asm");
+  EXPECT_FALSE(GenerateHierarchy(fixture.ctx, "main.asm"));
+  EXPECT_EQ(fixture.state.lstPH.Count(), 0);
+  EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Terminated, Main not found!");
+}
+
+TEST(GenerateHierarchyTest, TheSameLabelForMainAndInterruptGivesTwoTrees) {
+  AnalysisFixture fixture(LineEnds::kPosix);
+  fixture.state.sIntLabel = "mainline";
+  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", "mainline call a\n bra $\n"),
+               "main.asm");
+  ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
+  EXPECT_EQ(HierarchyText(fixture.state, LineEnds::kPosix),
+            "; mainline\n;   a\n; mainline\n;   a\n");
+}
+
+TEST(GenerateHierarchyTest, AHierarchyBeyondTheLimitEndsTheRunAndWritesNothing) {
+  // Each level calls the next two, which grow like the Fibonacci numbers: about 75,000 entries.
+  std::string source = "mainline call r1\n call r1b\n return\n";
+  for (int i = 1; i < 22; ++i) {
+    std::string next = "r" + std::to_string(i + 1);
+    source += "r" + std::to_string(i) + " call " + next + "\n call " + next + "b\n return\n";
+    source += "r" + std::to_string(i) + "b call " + next + "\n return\n";
+  }
+  AnalysisFixture fixture;
+  const std::string marked = "; program hierarchy\n" + source;
+  fixture.folder.Write("main.asm", marked);
+  RunResult result = fixture.Run("main.asm");
+  EXPECT_EQ(result.outcome, RunOutcome::kFailed);
+  EXPECT_NE(result.status.find("32767"), std::string::npos) << result.status;
+  EXPECT_EQ(fixture.clipboard.times_set, 0);
+  EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
+}
+
+TEST(HierarchyTextTest, IndentsTwoBlanksPerLevelAfterTheSemicolon) {
+  AnalysisState state;
+  for (auto [name, level] : std::vector<std::pair<std::string, int>>{
+           {"mainline", 0}, {"init", 1}, {"delay", 2}, {"deep", 3}, {"", 1}, {"intservice", 0}}) {
+    state.lstPH.Add(name);
+    state.lstPH.SetTag(state.lstPH.NewIndex(), level);
+  }
+  EXPECT_EQ(HierarchyText(state, LineEnds::kWindows),
+            "; mainline\r\n;   init\r\n;     delay\r\n;       deep\r\n;   \r\n; intservice\r\n");
+  EXPECT_EQ(HierarchyText(AnalysisState(), LineEnds::kPosix), "");
+}
+
+TEST(ClipboardPHTest, ARefusedClipboardFailsTheRun) {
+  AnalysisFixture fixture;
+  fixture.host.auto_update = false;
+  fixture.clipboard.refuse = true;
+  fixture.folder.Write("main.asm", "mainline\n");
+  RunResult result = fixture.Run("main.asm");
+  EXPECT_EQ(result.outcome, RunOutcome::kFailed);
+  EXPECT_NE(result.status.find("clipboard"), std::string::npos) << result.status;
+}
+
+}  // namespace
+}  // namespace plindo
