@@ -4,13 +4,14 @@
 #include <string>
 
 #include "engine/clist.h"
+#include "engine/token_list.h"
 #include "engine/working_list.h"
 
 namespace plindo {
 
 /// Everything one run finds, shared by the passes; reset at the start of every run.
 struct AnalysisState {
-  WorkingList lstLine;    // tokens of the line tokenized last
+  TokenList lstLine;      // tokens of the line tokenized last
   WorkingList lstFiles;   // source files of the run: the chosen file, then the includes
   WorkingList lstPH;      // hierarchy entries; the tag is the level
   WorkingList lstMacros;  // macro names in definition order

@@ -10,8 +10,8 @@ std::string ParameterReference(int32_t number) {
   return reference;
 }
 
-const std::string& ParameterValue(std::string_view reference, const WorkingList& lstLine,
-                                  int32_t first_argument) {
+std::string_view ParameterValue(std::string_view reference, const TokenList& lstLine,
+                                int32_t first_argument) {
   // The digits after "%"; a number too large for any line reads past its end.
   int64_t number = 0;
   for (char c : reference.substr(1)) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/working_list.h"
+#include "engine/token_list.h"
 
 namespace plindo {
 
@@ -21,7 +21,7 @@ std::string ParameterReference(int32_t number);
 
 /// The value a parameter reference takes: token `first_argument` + n of lstLine, "" when the
 /// invocation has no such argument.
-const std::string& ParameterValue(std::string_view reference, const WorkingList& lstLine,
-                                  int32_t first_argument);
+std::string_view ParameterValue(std::string_view reference, const TokenList& lstLine,
+                                int32_t first_argument);
 
 }  // namespace plindo

@@ -5,13 +5,32 @@
 
 namespace plindo {
 
+namespace {
+
+// Up to this length a list is checked pair by pair, which is quicker than hashing and still
+// bounded by a constant per entry.
+constexpr std::size_t kShortList = 16;
+
+bool HasRepeatsPairwise(const std::vector<std::string>& items) {
+  for (std::size_t i = 1; i < items.size(); ++i) {
+    for (std::size_t j = 0; j < i; ++j) {
+      if (items[i] == items[j]) return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
 void KillDuplicates(CList& lstList) {
+  const std::vector<std::string>& items = lstList.Items();
+  if (items.size() <= kShortList && !HasRepeatsPairwise(items)) return;
   std::unordered_set<std::string_view> seen;
   std::vector<std::string> kept;
-  for (const std::string& entry : lstList.Items()) {
+  for (const std::string& entry : items) {
     if (seen.insert(entry).second) kept.push_back(entry);
   }
-  if (kept.size() != lstList.Items().size()) lstList.Assign(std::move(kept));
+  if (kept.size() != items.size()) lstList.Assign(std::move(kept));
 }
 
 void KillMacroDuplicates(RunContext& ctx, const std::string& sFName) {

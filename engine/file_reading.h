@@ -21,7 +21,7 @@ class ChunkReader {
  private:
   std::string path_;
   std::unique_ptr<InputFile> file_;
-  std::vector<char> buffer_;
+  std::unique_ptr<char[]> buffer_;
 };
 
 /// Reads a file byte by byte (through ChunkReader's buffer).
@@ -36,11 +36,12 @@ class ByteReader {
 };
 
 /// Reads a source file line by line under one line-end convention. A line is handed out
-/// without its line end; a line end at the very end of the file makes no extra empty line.
+/// without its line end, valid until the next call; a line end at the very end of the file
+/// makes no extra empty line.
 class LineReader {
  public:
   LineReader(FileSystem& files, const std::string& path, LineEnds line_ends);
-  bool Next(std::string& line);
+  bool Next(std::string_view& line);
   /// 1-based number of the line returned last.
   long LineNumber() const { return line_number_; }
   /// The bytes that ended the file's first line ("" until one was met).
@@ -55,6 +56,7 @@ class LineReader {
   std::string_view chunk_;
   long line_number_ = 0;
   std::string first_line_end_;
+  std::string spill_;  // a line that does not lie whole in one piece
 };
 
 }  // namespace plindo

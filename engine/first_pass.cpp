@@ -10,23 +10,29 @@ namespace plindo {
 namespace {
 
 void RecordMacroDefinition(AnalysisState& state) {
-  state.lstMacros.Add(state.lstLine.Entry(0));
+  state.lstMacros.Add(std::string(state.lstLine.Entry(0)));
   state.MacroCalls.Add("");
   CList& params = state.MacroParams.Add("");
-  for (int32_t k = 2; k < state.lstLine.Count(); ++k) params.Add(state.lstLine.Entry(k));
+  for (int32_t k = 2; k < state.lstLine.Count(); ++k)
+    params.Add(std::string(state.lstLine.Entry(k)));
 }
 
 void ReadFile(RunContext& ctx, const std::string& path, bool chosen) {
   AnalysisState& state = ctx.state;
   SourceLines lines(ctx, path);
-  while (lines.Next()) {
+  while (lines.ReadLine()) {
     if (chosen && !state.bPHFound && IsMarkerLine(lines.Raw())) {
       state.bPHFound = true;
     }
-    if (state.lstLine.Count() < 2) continue;
-    const std::string& directive = state.lstLine.Entry(1);
+    const std::string_view mnemonic = PeekMnemonic(lines.Raw());
+    if (!EqualsIgnoringCase(mnemonic, "#include") && !EqualsIgnoringCase(mnemonic, "include") &&
+        !EqualsIgnoringCase(mnemonic, "macro")) {
+      continue;
+    }
+    lines.Tokenize();
+    const std::string_view directive = state.lstLine.Entry(1);
     if (EqualsIgnoringCase(directive, "#include") || EqualsIgnoringCase(directive, "include")) {
-      if (state.lstLine.Count() >= 3) AddFile(ctx, state.lstLine.Entry(2));
+      if (state.lstLine.Count() >= 3) AddFile(ctx, std::string(state.lstLine.Entry(2)));
     } else if (EqualsIgnoringCase(directive, "macro")) {
       RecordMacroDefinition(state);
     }

@@ -31,7 +31,7 @@ class HierarchyBuilder {
       const std::string& callee = (*top.calls)[top.next++];
       Append(callee, static_cast<int32_t>(stack_.size()));
       // A name already among the entry's ancestors is a leaf: a call cycle would never end.
-      if (ancestors_[callee] > 0) continue;
+      if (IsAncestor(callee)) continue;
       int32_t label = labels_.Find(callee);
       if (label >= 0) Enter(callee, label);
     }
@@ -45,6 +45,11 @@ class HierarchyBuilder {
     const std::vector<std::string>* calls;
     std::size_t next;
   };
+
+  bool IsAncestor(const std::string& name) const {
+    auto it = ancestors_.find(name);
+    return it != ancestors_.end() && it->second > 0;
+  }
 
   void Enter(const std::string& name, int32_t position) {
     stack_.push_back({&name, &state_.SubCalls.Item(position).Items(), 0});

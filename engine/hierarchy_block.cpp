@@ -30,7 +30,7 @@ class BlockWriter {
       : ctx_(ctx), reader_(ctx.files, path, ctx.line_ends), out_(out) {}
 
   void Copy() {
-    std::string line;
+    std::string_view line;
     while (reader_.Next(line)) {
       WriteLine(line);
       if (!IsMarkerLine(line)) continue;
@@ -45,7 +45,7 @@ class BlockWriter {
   }
 
  private:
-  void WriteLine(const std::string& line) {
+  void WriteLine(std::string_view line) {
     out_.Write(line);
     out_.Write(LineEnd());
   }

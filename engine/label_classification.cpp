@@ -14,10 +14,10 @@ constexpr std::array<std::string_view, 16> kNotCodeLabels = {
     "udata", "udata_acs", "udata_shr", "udata_ovr", "idata", "code", "res", "set"};
 
 bool IsIgnoredLabel(const AnalysisState& state, bool bMacro) {
-  const std::string& label = state.lstLine.Entry(0);
+  const std::string_view label = state.lstLine.Entry(0);
   if (EqualsIgnoringCase(label, "#include") || EqualsIgnoringCase(label, "#define")) return true;
   if (label.empty() || bMacro) return true;
-  const std::string directive = ToLowerAscii(state.lstLine.Entry(1));
+  const LowerWord directive(state.lstLine.Entry(1));
   for (std::string_view word : kNotCodeLabels) {
     if (directive == word) return true;
   }
@@ -52,19 +52,19 @@ void CheckSpecialLabel(AnalysisState& state, int32_t iSub) {
 
 }  // namespace
 
-void SubWalk::AddLocalTarget(AnalysisState& state, const std::string& target) {
-  if (local_targets.insert(target).second) state.LocalTargets.Add(target);
+void SubWalk::AddLocalTarget(AnalysisState& state, std::string_view target) {
+  if (local_targets.emplace(target).second) state.LocalTargets.Add(std::string(target));
 }
 
 void SubWalk::ClearLocalTargets(AnalysisState& state) {
   state.LocalTargets.Clear();
   // A fresh set, so that clearing costs nothing for the buckets a large routine left.
-  if (!local_targets.empty()) std::unordered_set<std::string>().swap(local_targets);
+  if (!local_targets.empty()) decltype(local_targets)().swap(local_targets);
 }
 
 void CheckLabel(AnalysisState& state, SubWalk& walk) {
   if (IsIgnoredLabel(state, walk.bMacro)) return;
-  const std::string& label = state.lstLine.Entry(0);
+  const std::string label(state.lstLine.Entry(0));
   state.lstSubs.Add(label);
   state.SubCalls.Add("");
   const int32_t position = state.lstSubs.Count() - 1;

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/analysis_state.h"
+#include "engine/name_index.h"
 
 namespace plindo {
 
@@ -18,13 +19,13 @@ struct SubWalk {
 
   /// The last position of every name in lstSubs: a name stands after iSub exactly when its
   /// last position is greater.
-  std::unordered_map<std::string, int32_t> last_label;
+  std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> last_label;
   /// The entries of LocalTargets, for lookups.
-  std::unordered_set<std::string> local_targets;
+  std::unordered_set<std::string, StringHash, std::equal_to<>> local_targets;
 
-  void AddLocalTarget(AnalysisState& state, const std::string& target);
+  void AddLocalTarget(AnalysisState& state, std::string_view target);
   void ClearLocalTargets(AnalysisState& state);
-  bool IsLocalTarget(const std::string& label) const { return local_targets.count(label) != 0; }
+  bool IsLocalTarget(std::string_view label) const { return local_targets.count(label) != 0; }
 };
 
 /// Classifies the label of the line in lstLine: ignored, a label inside the open subroutine,

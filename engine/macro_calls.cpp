@@ -9,6 +9,11 @@
 namespace plindo {
 namespace {
 
+/// Outside macro bodies only these lines matter.
+bool IsDefinitionOrEnd(std::string_view mnemonic) {
+  return EqualsIgnoringCase(mnemonic, "macro") || EqualsIgnoringCase(mnemonic, "endm");
+}
+
 class MacroBodyWalk {
  public:
   explicit MacroBodyWalk(RunContext& ctx)
@@ -17,9 +22,11 @@ class MacroBodyWalk {
   void ReadFile(const std::string& path) {
     bMacro_ = false;
     SourceLines lines(ctx_, path);
-    while (lines.Next()) {
+    while (lines.ReadLine()) {
+      if (!bMacro_ && !IsDefinitionOrEnd(PeekMnemonic(lines.Raw()))) continue;
+      lines.Tokenize();
       if (state_.lstLine.Count() < 2) continue;
-      const std::string d = ToLowerAscii(state_.lstLine.Entry(1));
+      const LowerWord d(state_.lstLine.Entry(1));
       if (bMacro_) RecordBodyLine(d);
       if (d == "macro") {
         bMacro_ = true;
@@ -37,22 +44,23 @@ class MacroBodyWalk {
 
  private:
   /// A parameter name becomes a reference to the parameter's number.
-  std::string ParameterOrText(const std::string& token) const {
+  std::string ParameterOrText(std::string_view token) const {
     const CList& params = state_.MacroParams.Item(iMacro_);
     for (int32_t n = 0; n < params.Count(); ++n) {
       if (params.List(n) == token) return ParameterReference(n);
     }
-    return token;
+    return std::string(token);
   }
 
-  void RecordBodyLine(const std::string& d) {
-    const WorkingList& line = state_.lstLine;
+  void RecordBodyLine(const LowerWord& d) {
+    const TokenList& line = state_.lstLine;
     if ((d == "call" || d == "rcall") && line.Count() >= 3) {
       state_.MacroCalls.Item(iMacro_).Add(ParameterOrText(line.Entry(2)));
       return;
     }
     if (macros_.Find(line.Entry(1)) < 0) return;
-    std::string entry = "&" + line.Entry(1);
+    std::string entry = "&";
+    entry += line.Entry(1);
     for (int32_t k = 2; k < line.Count(); ++k) {
       entry += ' ';
       entry += ParameterOrText(line.Entry(k));

@@ -36,9 +36,9 @@ void StartChains(const AnalysisState& state, MacroChains& chains) {
 /// keeps macros that invoke the one before twice from doubling at every level.
 class ListBuilder {
  public:
-  void Add(const std::string& entry, Chain chain) {
-    if (entry.empty() || !seen_.insert(entry).second) return;
-    entries_.push_back(entry);
+  void Add(std::string_view entry, Chain chain) {
+    if (entry.empty() || !seen_.emplace(entry).second) return;
+    entries_.emplace_back(entry);
     chains_.push_back(std::move(chain));
   }
   std::vector<std::string> TakeEntries() { return std::move(entries_); }
@@ -93,7 +93,7 @@ class Expansion {
     const std::vector<std::string>& copied = state_.MacroCalls.Item(k).Items();
     const std::vector<Chain>& copied_chains = chains_.of_list[k];
     for (std::size_t m = 0; m < copied.size(); ++m) {
-      const std::string& value =
+      const std::string_view value =
           IsParameterReference(copied[m])
               ? ParameterValue(copied[m], state_.lstLine, kFirstArgumentToken)
               : copied[m];

@@ -12,17 +12,19 @@ constexpr int32_t kFirstArgumentToken = 2;
 
 }  // namespace
 
-void AppendCall(AnalysisState& state, int32_t iSub, const std::string& callee) {
-  for (int32_t s = iSub; s < state.SubCalls.Count(); ++s) state.SubCalls.Item(s).Add(callee);
+void AppendCall(AnalysisState& state, int32_t iSub, std::string_view callee) {
+  for (int32_t s = iSub; s < state.SubCalls.Count(); ++s) {
+    state.SubCalls.Item(s).Add(std::string(callee));
+  }
 }
 
 void ExpandMacro(AnalysisState& state, int32_t iSub, int32_t iMacro) {
   std::vector<std::string> callees;
   for (const std::string& entry : state.MacroCalls.Item(iMacro).Items()) {
     if (entry.empty()) continue;
-    callees.push_back(IsParameterReference(entry)
-                          ? ParameterValue(entry, state.lstLine, kFirstArgumentToken)
-                          : entry);
+    callees.emplace_back(IsParameterReference(entry)
+                             ? ParameterValue(entry, state.lstLine, kFirstArgumentToken)
+                             : std::string_view(entry));
   }
   for (const std::string& callee : callees) AppendCall(state, iSub, callee);
 }

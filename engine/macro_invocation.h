@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "engine/analysis_state.h"
 
@@ -12,6 +13,6 @@ void ExpandMacro(AnalysisState& state, int32_t iSub, int32_t iMacro);
 
 /// Appends one callee to every call list from iSub to the last: the open subroutine's first
 /// label and every label met since.
-void AppendCall(AnalysisState& state, int32_t iSub, const std::string& callee);
+void AppendCall(AnalysisState& state, int32_t iSub, std::string_view callee);
 
 }  // namespace plindo

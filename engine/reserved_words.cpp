@@ -32,16 +32,21 @@ constexpr std::string_view kReservedWords[] = {
 
 }  // namespace
 
+std::span<const std::string_view> ReservedWords() { return kReservedWords; }
+
 bool IsReservedWord(std::string_view lower_word) {
   static const std::unordered_set<std::string_view> words(std::begin(kReservedWords),
                                                           std::end(kReservedWords));
   return words.count(lower_word) != 0;
 }
 
-void IndentReservedFirstWord(WorkingList& lstLine) {
-  const std::string& first = lstLine.Entry(0);
-  if (first.empty()) return;
-  if (first.front() == '#' || IsReservedWord(ToLowerAscii(first))) lstLine.Add("", 0);
+bool ReadsAsIndented(std::string_view first_word) {
+  return !first_word.empty() &&
+         (first_word.front() == '#' || IsReservedWord(LowerWord(first_word).View()));
+}
+
+void IndentReservedFirstWord(TokenList& lstLine) {
+  if (ReadsAsIndented(lstLine.Entry(0))) lstLine.InsertEmptyFirst();
 }
 
 }  // namespace plindo

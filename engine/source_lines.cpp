@@ -5,19 +5,33 @@
 
 namespace plindo {
 
-void ParseSourceLine(std::string_view line, WorkingList& lstLine) {
+void ParseSourceLine(std::string_view line, TokenList& lstLine) {
   ParseLine(line, lstLine);
   IndentReservedFirstWord(lstLine);
 }
 
+namespace {
+
+/// The word that starts at `at` or after the separators there; "" at the comment or the end.
+std::string_view WordFrom(std::string_view line, std::size_t& at) {
+  while (at < line.size() && IsSeparator(line[at])) ++at;
+  const std::size_t start = at;
+  while (at < line.size() && !IsSeparator(line[at]) && line[at] != ';') ++at;
+  return line.substr(start, at - start);
+}
+
+}  // namespace
+
+std::string_view PeekMnemonic(std::string_view line) {
+  std::size_t at = 0;
+  const bool indented = !line.empty() && IsSeparator(line.front());
+  const std::string_view first = WordFrom(line, at);
+  if (indented || ReadsAsIndented(first)) return first;
+  return first.empty() ? first : WordFrom(line, at);
+}
+
 SourceLines::SourceLines(RunContext& ctx, const std::string& path)
     : ctx_(ctx), path_(path), reader_(ctx.files, path, ctx.line_ends) {}
-
-bool SourceLines::Next() {
-  if (!reader_.Next(line_)) return false;
-  ParseSourceLine(line_, ctx_.state.lstLine);
-  return true;
-}
 
 std::string SourceLines::Where() const {
   return path_ + ":" + std::to_string(reader_.LineNumber());

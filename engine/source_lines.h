@@ -8,15 +8,23 @@
 namespace plindo {
 
 /// Splits a source line into lstLine as every pass reads source text.
-void ParseSourceLine(std::string_view line, WorkingList& lstLine);
+void ParseSourceLine(std::string_view line, TokenList& lstLine);
 
-/// Reads a source file line by line and leaves each line's tokens in lstLine.
+/// Token 1 of a source line as ParseSourceLine gives it, found without splitting the rest:
+/// passes that look at a few directives only skip every other line with it.
+std::string_view PeekMnemonic(std::string_view line);
+
+/// Reads a source file line by line; Next leaves each line's tokens in lstLine.
 class SourceLines {
  public:
   SourceLines(RunContext& ctx, const std::string& path);
-  bool Next();
+  /// Reads the next line and tokenizes it.
+  bool Next() { return ReadLine() && (Tokenize(), true); }
+  /// Reads the next line only.
+  bool ReadLine() { return reader_.Next(line_); }
+  void Tokenize() { ParseSourceLine(line_, ctx_.state.lstLine); }
   /// The line as read, before tokenizing.
-  const std::string& Raw() const { return line_; }
+  std::string_view Raw() const { return line_; }
   /// "path:line" of the line read last, for messages.
   std::string Where() const;
 
@@ -24,7 +32,7 @@ class SourceLines {
   RunContext& ctx_;
   std::string path_;
   LineReader reader_;
-  std::string line_;
+  std::string_view line_;
 };
 
 }  // namespace plindo

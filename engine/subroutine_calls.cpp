@@ -1,34 +1,64 @@
 #include "engine/subroutine_calls.h"
 
-#include <array>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/label_classification.h"
 #include "engine/macro_invocation.h"
 #include "engine/name_index.h"
+#include "engine/reserved_words.h"
 #include "engine/source_lines.h"
 #include "engine/text.h"
 
 namespace plindo {
 namespace {
 
-bool IsOneOf(const std::string& word, std::initializer_list<std::string_view> words) {
-  for (std::string_view candidate : words) {
-    if (word == candidate) return true;
+// kReserved: any other directive or mnemonic, which can never name a macro.
+enum class Mnemonic {
+  kOther,
+  kReserved,
+  kCall,
+  kMacro,
+  kEndm,
+  kReturn,
+  kSkip,
+  kJump,
+  kRetfie,
+  kEndloop
+};
+
+std::unordered_map<std::string_view, Mnemonic> MnemonicTable() {
+  std::unordered_map<std::string_view, Mnemonic> kinds;
+  for (std::string_view word : ReservedWords()) kinds[word] = Mnemonic::kReserved;
+  const std::pair<Mnemonic, std::vector<std::string_view>> groups[] = {
+      {Mnemonic::kCall, {"call", "rcall"}},
+      {Mnemonic::kMacro, {"macro"}},
+      {Mnemonic::kEndm, {"endm"}},
+      {Mnemonic::kReturn, {"return", "retlw", "dt"}},
+      {Mnemonic::kSkip,
+       {"cpfseq", "cpfsgt", "cpfslt", "tstfsz", "decfsz", "dcfsnz", "incfsz", "infsnz", "btfss",
+        "btfsc"}},
+      {Mnemonic::kJump, {"goto", "bra", "bc", "bnc", "bz", "bnz", "bn", "bnn", "bov", "bnov"}},
+      {Mnemonic::kRetfie, {"retfie"}},
+      {Mnemonic::kEndloop, {"endloop_"}}};
+  for (const auto& [kind, words] : groups) {
+    for (std::string_view word : words) kinds[word] = kind;
   }
-  return false;
+  return kinds;
 }
 
-bool IsCall(const std::string& m) { return IsOneOf(m, {"call", "rcall"}); }
-bool IsReturn(const std::string& m) { return IsOneOf(m, {"return", "retlw", "dt"}); }
-bool IsSkip(const std::string& m) {
-  return IsOneOf(m, {"cpfseq", "cpfsgt", "cpfslt", "tstfsz", "decfsz", "dcfsnz", "incfsz", "infsnz",
-                     "btfss", "btfsc"});
+/// What a lower-cased mnemonic means to the walk.
+Mnemonic Classify(std::string_view m) {
+  static const std::unordered_map<std::string_view, Mnemonic> kinds = MnemonicTable();
+  auto it = kinds.find(m);
+  return it == kinds.end() ? Mnemonic::kOther : it->second;
 }
-bool IsJump(const std::string& m) {
-  return IsOneOf(m, {"goto", "bra", "bc", "bnc", "bz", "bnz", "bn", "bnn", "bov", "bnov"});
+
+/// "bra", "goto" and "endloop_" end the main loop when they jump back into it.
+bool ClosesMainFlow(Mnemonic kind, std::string_view m) {
+  return kind == Mnemonic::kEndloop || (kind == Mnemonic::kJump && (m == "bra" || m == "goto"));
 }
-bool IsMainFlowCloser(const std::string& m) { return IsOneOf(m, {"bra", "goto", "endloop_"}); }
 
 class SubroutineWalk {
  public:
@@ -49,22 +79,23 @@ class SubroutineWalk {
     if (state_.lstLine.Count() == 0) return;
     CheckLabel(state_, walk_);
     if (state_.lstLine.Count() < 2) return;
-    const std::string m = ToLowerAscii(state_.lstLine.Entry(1));
-    const std::string& t = state_.lstLine.Entry(2);
+    const LowerWord m(state_.lstLine.Entry(1));
+    const Mnemonic kind = Classify(m.View());
+    const std::string_view t = state_.lstLine.Entry(2);
     const bool after_skip = walk_.bSkip;
     walk_.bSkip = false;
-    if (!after_skip && IsMainFlowCloser(m) && state_.bInMain) CloseMainFlow(m, t);
-    if (!after_skip && state_.bInInt && m == "retfie") {
+    if (!after_skip && state_.bInMain && ClosesMainFlow(kind, m.View())) CloseMainFlow(kind, t);
+    if (!after_skip && state_.bInInt && kind == Mnemonic::kRetfie) {
       state_.bInInt = false;
       walk_.bSub = false;
       walk_.ClearLocalTargets(state_);
     }
-    Dispatch(m, t);
+    Dispatch(kind, t);
   }
 
   /// A jump back to a label of the open subroutine ends the main loop.
-  void CloseMainFlow(const std::string& m, const std::string& t) {
-    if (m == "endloop_") {
+  void CloseMainFlow(Mnemonic kind, std::string_view t) {
+    if (kind == Mnemonic::kEndloop) {
       walk_.bSub = false;
       state_.bInMain = false;
     } else if (t == "$") {
@@ -76,23 +107,40 @@ class SubroutineWalk {
     }
   }
 
-  void Dispatch(const std::string& m, const std::string& t) {
-    if (IsCall(m)) {
-      if (walk_.bSub) AppendCall(state_, walk_.iSub, t);
-    } else if (m == "macro") {
-      walk_.bMacro = true;
-    } else if (m == "endm") {
-      walk_.bMacro = false;
-    } else if (IsReturn(m)) {
-      walk_.bSub = false;
-    } else if (IsSkip(m)) {
-      walk_.bSkip = true;
-    } else if (IsJump(m)) {
-      if (walk_.bSub) walk_.AddLocalTarget(state_, t);
-    } else if (walk_.bSub) {
-      int32_t iMacro = macros_.Find(state_.lstLine.Entry(1));
-      if (iMacro >= 0) ExpandMacro(state_, walk_.iSub, iMacro);
+  void Dispatch(Mnemonic kind, std::string_view t) {
+    switch (kind) {
+      case Mnemonic::kCall:
+        if (walk_.bSub) AppendCall(state_, walk_.iSub, t);
+        break;
+      case Mnemonic::kMacro:
+        walk_.bMacro = true;
+        break;
+      case Mnemonic::kEndm:
+        walk_.bMacro = false;
+        break;
+      case Mnemonic::kReturn:
+        walk_.bSub = false;
+        break;
+      case Mnemonic::kSkip:
+        walk_.bSkip = true;
+        break;
+      case Mnemonic::kJump:
+        if (walk_.bSub) walk_.AddLocalTarget(state_, t);
+        break;
+      case Mnemonic::kOther:
+      case Mnemonic::kEndloop:
+        if (walk_.bSub) ExpandMacroNamedOnLine();
+        break;
+      case Mnemonic::kReserved:
+      case Mnemonic::kRetfie:
+        // A macro defined under a reserved name is read as nameless, so none can match.
+        break;
     }
+  }
+
+  void ExpandMacroNamedOnLine() {
+    int32_t iMacro = macros_.Find(state_.lstLine.Entry(1));
+    if (iMacro >= 0) ExpandMacro(state_, walk_.iSub, iMacro);
   }
 
   RunContext& ctx_;

@@ -24,6 +24,11 @@ std::size_t LastSeparator(const std::string& path) {
 
 }  // namespace
 
+LowerWord::LowerWord(std::string_view word) {
+  if (word.size() > kCapacity) return;
+  for (char c : word) text_[size_++] = LowerAscii(c);
+}
+
 std::string ToLowerAscii(std::string_view text) {
   std::string lower(text);
   for (char& c : lower) c = LowerAscii(c);

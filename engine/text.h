@@ -10,6 +10,20 @@ std::string ToLowerAscii(std::string_view text);
 bool ContainsIgnoringCase(std::string_view text, std::string_view lower_needle);
 bool EqualsIgnoringCase(std::string_view a, std::string_view b);
 
+/// A short word lower-cased without allocating. A word longer than any directive or mnemonic
+/// reads as "", which matches none of them.
+class LowerWord {
+ public:
+  explicit LowerWord(std::string_view word);
+  std::string_view View() const { return std::string_view(text_, size_); }
+  bool operator==(std::string_view other) const { return View() == other; }
+
+ private:
+  static constexpr std::size_t kCapacity = 24;
+  char text_[kCapacity];
+  std::size_t size_ = 0;
+};
+
 /// The platform's path separator.
 #if defined(_WIN32)
 inline constexpr char kPathSeparator = '\\';

@@ -1,33 +1,37 @@
 #include "engine/tokenizer.h"
 
-namespace plindo {
+#include <cstring>
 
-std::string CleanLine(std::string_view sLine) {
-  std::string clean;
-  clean.reserve(sLine.size());
-  for (char c : sLine) {
-    if (c == ';') break;
-    if (c == '\t' || c == ',' || c == ':') c = ' ';
-    if (c == ' ' && !clean.empty() && clean.back() == ' ') continue;
-    clean.push_back(c);
+namespace plindo {
+// One sweep: every run of separators becomes one blank, the comment and a trailing blank go.
+std::size_t CleanLine(std::string_view sLine, char* __restrict out) {
+  const void* semicolon = std::memchr(sLine.data(), ';', sLine.size());
+  const char* end =
+      semicolon == nullptr ? sLine.data() + sLine.size() : static_cast<const char*>(semicolon);
+  char* const start = out;
+  const char* in = sLine.data();
+  for (;;) {
+    while (in != end && !IsSeparator(*in)) *out++ = *in++;
+    if (in == end) break;
+    while (++in != end && IsSeparator(*in)) {
+    }
+    if (in == end) break;
+    *out++ = ' ';
   }
-  while (!clean.empty() && clean.back() == ' ') clean.pop_back();
-  return clean;
+  return static_cast<std::size_t>(out - start);
 }
 
-void ParseLine(std::string_view sLine, WorkingList& lstLine) {
-  lstLine.Clear();
-  std::string clean = CleanLine(sLine);
-  std::string_view rest = clean;
-  while (!rest.empty()) {
-    std::size_t blank = rest.find(' ');
-    if (blank == std::string_view::npos) {
-      lstLine.Add(std::string(rest));
-      break;
-    }
-    lstLine.Add(std::string(rest.substr(0, blank)));
-    rest.remove_prefix(blank + 1);
+void ParseLine(std::string_view sLine, TokenList& lstLine) {
+  char* const text = lstLine.Refill(sLine.size());
+  const char* const end = text + CleanLine(sLine, text);
+  // Tokens are short: a plain loop finds the blanks quicker than a library search.
+  const char* token = text;
+  for (const char* c = text; c != end; ++c) {
+    if (*c != ' ') continue;
+    lstLine.Add(std::string_view(token, static_cast<std::size_t>(c - token)));
+    token = c + 1;
   }
+  if (token != end) lstLine.Add(std::string_view(token, static_cast<std::size_t>(end - token)));
 }
 
 }  // namespace plindo

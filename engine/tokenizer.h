@@ -1,18 +1,37 @@
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
-#include "engine/working_list.h"
+#include "engine/token_list.h"
 
 namespace plindo {
 
-/// Tabs, commas and colons become blanks, the comment from the first ";" goes, trailing
-/// blanks go and every run of blanks becomes one blank. A leading blank stays.
-std::string CleanLine(std::string_view sLine);
+namespace internal {
+
+struct SeparatorTable {
+  constexpr SeparatorTable() : is_separator() {
+    for (unsigned char c : {' ', '\t', ',', ':'}) is_separator[c] = true;
+  }
+  bool is_separator[256];
+};
+
+inline constexpr SeparatorTable kSeparators;
+
+}  // namespace internal
+
+/// Blanks, tabs, commas and colons separate tokens.
+inline bool IsSeparator(char c) {
+  return internal::kSeparators.is_separator[static_cast<unsigned char>(c)];
+}
+
+/// Writes the normalised line to `out`, which has room for sLine.size() characters, and
+/// returns its length. Tabs, commas and colons become blanks, the comment from the first ";"
+/// goes, trailing blanks go and every run of blanks becomes one blank; a leading blank stays.
+std::size_t CleanLine(std::string_view sLine, char* out);
 
 /// Splits a line into lstLine: token 0 is the label column ("" for an indented line),
 /// token 1 the mnemonic, directive or macro name, then the operands.
-void ParseLine(std::string_view sLine, WorkingList& lstLine);
+void ParseLine(std::string_view sLine, TokenList& lstLine);
 
 }  // namespace plindo

@@ -14,8 +14,8 @@ std::vector<std::string> ReadLines(const std::string& bytes, LineEnds line_ends)
   RealFileSystem files;
   LineReader reader(files, path, line_ends);
   std::vector<std::string> lines;
-  std::string line;
-  while (reader.Next(line)) lines.push_back(line);
+  std::string_view line;
+  while (reader.Next(line)) lines.emplace_back(line);
   return lines;
 }
 
@@ -46,12 +46,14 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"EmptyLines", "\r\n\r\n", {"", ""}, {"", ""}}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
-TEST(LineReaderTest, CrLfSplitAcrossReadBuffersIsOneLineEnd) {
-  std::string first(65535, 'x');
-  std::vector<std::string> lines = ReadLines(first + "\r\nnext", LineEnds::kWindows);
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[0], first);
-  EXPECT_EQ(lines[1], "next");
+TEST(LineReaderTest, ALineEndingAtTheEdgeOfAReadBufferIsKeptWhole) {
+  const std::string first(65535, 'x');
+  for (LineEnds line_ends : {LineEnds::kWindows, LineEnds::kPosix}) {
+    for (const std::string ending : {"\r\n", "\r"}) {
+      EXPECT_EQ(ReadLines(first + ending + "next", line_ends),
+                (std::vector<std::string>{first, "next"}));
+    }
+  }
 }
 
 TEST(LineReaderTest, ReadsLinesLongerThanTheBuffer) {
@@ -64,7 +66,7 @@ TEST(LineReaderTest, RemembersTheFirstLineEndAndCountsLines) {
   TempFolder folder;
   RealFileSystem files;
   LineReader reader(files, folder.Write("f", "a\r\nb\nc"), LineEnds::kPosix);
-  std::string line;
+  std::string_view line;
   while (reader.Next(line)) {
   }
   EXPECT_EQ(reader.FirstLineEnd(), "\r\n");

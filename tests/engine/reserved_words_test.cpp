@@ -26,7 +26,7 @@ TEST(ParseSourceLineTest, PutsAnEmptyLabelColumnBeforeReservedFirstWords) {
                                          {"loop goto loop", {"loop", "goto", "loop"}},
                                          {"listing equ 1", {"listing", "equ", "1"}},
                                          {" list p=18f452", {"", "list", "p=18f452"}}}) {
-    WorkingList tokens;
+    TokenList tokens;
     ParseSourceLine(c.line, tokens);
     EXPECT_EQ(tokens.Entries(), c.tokens) << c.line;
   }

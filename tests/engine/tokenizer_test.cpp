@@ -6,7 +6,7 @@ namespace plindo {
 namespace {
 
 std::vector<std::string> Tokens(const std::string& line) {
-  WorkingList list;
+  TokenList list;
   ParseLine(line, list);
   return list.Entries();
 }
@@ -41,7 +41,12 @@ INSTANTIATE_TEST_SUITE_P(
         TokenCase{"TrailingBlanksBeforeComment", "x   y   ;c", {"x", "y"}}),
     [](const testing::TestParamInfo<TokenCase>& info) { return info.param.name; });
 
-TEST(CleanLineTest, KeepsOneLeadingBlank) { EXPECT_EQ(CleanLine("\t, :x\t\ty "), " x y"); }
+TEST(CleanLineTest, KeepsOneLeadingBlank) {
+  const std::string line = "\t, :x\t\ty ";
+  std::string clean(line.size(), '?');
+  clean.resize(CleanLine(line, clean.data()));
+  EXPECT_EQ(clean, " x y");
+}
 
 TEST(ParseLineTest, TokenizesAOneMegabyteLine) {
   std::string operand(1 << 20, 'a');
