@@ -15,6 +15,7 @@ class ConsoleHost : public Host {
       : err_(err), verbose_(verbose), auto_update_(auto_update), folder_(std::move(folder)) {}
 
   void SetStatus(const std::string& text) override;
+  bool ShowsProgress() const override { return verbose_; }
   void SetBusy(bool) override {}
   bool AutoUpdate() const override { return auto_update_; }
   std::string CurrentFolder() const override { return folder_; }

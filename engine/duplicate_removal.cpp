@@ -35,14 +35,14 @@ void KillDuplicates(CList& lstList) {
 
 void KillMacroDuplicates(RunContext& ctx, const std::string& sFName) {
   for (int32_t i = 0; i < ctx.state.lstMacros.Count(); ++i) {
-    ctx.Status(sFName, ": Killing Duplicates... (" + ctx.state.lstMacros.Entry(i) + ")");
+    ctx.Status(sFName, ": Killing Duplicates... (", ctx.state.lstMacros.Entry(i), ")");
     KillDuplicates(ctx.state.MacroCalls.Item(i));
   }
 }
 
 void KillSubDuplicates(RunContext& ctx, const std::string& sFName) {
   for (int32_t i = 0; i < ctx.state.lstSubs.Count(); ++i) {
-    ctx.Status(sFName, ": Killing Duplicates... (" + ctx.state.lstSubs.Entry(i) + ")");
+    ctx.Status(sFName, ": Killing Duplicates... (", ctx.state.lstSubs.Entry(i), ")");
     KillDuplicates(ctx.state.SubCalls.Item(i));
   }
 }

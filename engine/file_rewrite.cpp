@@ -73,6 +73,10 @@ std::string RewriteFile(FileSystem& files, const std::string& path,
                         const std::function<void(BufferedWriter&)>& produce) {
   TemporaryFile temporary = CreateTemporaryNextTo(files, path);
   try {
+    // The new file keeps the access rights of the one it replaces; where they cannot be
+    // copied, it keeps the folder's defaults.
+    std::error_code ignored;
+    files.CopyPermissions(path, temporary.path, ignored);
     BufferedWriter writer(*temporary.file, temporary.path);
     produce(writer);
     writer.Flush();

@@ -46,7 +46,7 @@ void FirstPass(RunContext& ctx, const std::string& sFName) {
   for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
     std::string path = ctx.state.lstFiles.Entry(i);
     std::string bare = BareName(path);
-    ctx.Status(sFName, ": Getting Macro Names... (" + bare + ")");
+    ctx.Status(sFName, ": Getting Macro Names... (", bare, ")");
     FixLineEnds(ctx.files, path, CheckLineEnds(ctx.files, path, ctx.line_ends));
     ReadFile(ctx, path, bare == sFName);
   }

@@ -93,7 +93,7 @@ bool GenerateHierarchy(RunContext& ctx, const std::string& sFName) {
   // Built depth first; the levels are reported as a level-by-level build meets them, up to
   // the first level that adds nothing.
   for (int32_t level = 0; level <= builder.Depth(); ++level) {
-    ctx.Status(sFName, ": Generating Level " + std::to_string(level) + "...");
+    ctx.Status(sFName, ": Generating Level ", std::to_string(level), "...");
   }
   return true;
 }

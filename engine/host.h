@@ -10,6 +10,8 @@ class Host {
   virtual ~Host() = default;
   /// Replaces the one-line status text and shows it at once.
   virtual void SetStatus(const std::string& text) = 0;
+  /// False when progress texts are thrown away, so that a run need not build them.
+  virtual bool ShowsProgress() const { return true; }
   virtual void SetBusy(bool busy) = 0;
   /// Whether a finished hierarchy may be written into a file that holds the marker line.
   virtual bool AutoUpdate() const = 0;

@@ -117,7 +117,7 @@ bool ExpandMacros(RunContext& ctx, MacroChains& chains, const std::string& sFNam
   Expansion expansion(ctx.state, chains);
   bool met = false;
   for (int32_t i = 0; i < ctx.state.lstMacros.Count(); ++i) {
-    ctx.Status(sFName, ": Expanding Macros... (" + ctx.state.lstMacros.Entry(i) + ")");
+    ctx.Status(sFName, ": Expanding Macros... (", ctx.state.lstMacros.Entry(i), ")");
     if (expansion.ExpandList(i)) met = true;
   }
   return met;

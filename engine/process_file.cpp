@@ -56,6 +56,7 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
   } catch (const std::exception& error) {
     result = {RunOutcome::kFailed, "  " + sFName + ": " + error.what()};
   }
+  // The final text is shown also where progress texts are not.
   ctx.host.SetStatus(result.status);
   ctx.host.SetBusy(false);
   return result;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/analysis_state.h"
 #include "engine/host.h"
 #include "engine/line_ends.h"
@@ -14,9 +16,14 @@ struct RunContext {
   Host& host;
   LineEnds line_ends = kNativeLineEnds;
 
-  /// Shows "  " + file name + text, the form of every progress text.
-  void Status(const std::string& sFName, const std::string& text) const {
-    host.SetStatus("  " + sFName + text);
+  /// Shows "  " + file name + the parts, the form of every progress text.
+  template <typename... Parts>
+  void Status(const std::string& sFName, const Parts&... parts) const {
+    if (!host.ShowsProgress()) return;
+    std::string text = "  ";
+    text += sFName;
+    (text += ... += parts);
+    host.SetStatus(text);
   }
 };
 

@@ -42,6 +42,9 @@ class FileSystem {
   /// when the file system cannot do it.
   virtual void Link(const std::string& from, const std::string& to, std::error_code& error) = 0;
   virtual void Remove(const std::string& path, std::error_code& error) = 0;
+  /// Gives `to` the access rights of `from`.
+  virtual void CopyPermissions(const std::string& from, const std::string& to,
+                               std::error_code& error) = 0;
 
   /// True for a file (or a link to one); folders do not count.
   virtual bool IsFile(const std::string& path) = 0;
@@ -60,6 +63,8 @@ class RealFileSystem : public FileSystem {
   void Rename(const std::string& from, const std::string& to, std::error_code& error) override;
   void Link(const std::string& from, const std::string& to, std::error_code& error) override;
   void Remove(const std::string& path, std::error_code& error) override;
+  void CopyPermissions(const std::string& from, const std::string& to,
+                       std::error_code& error) override;
   bool IsFile(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::vector<std::string> ListFolder(const std::string& folder) override;

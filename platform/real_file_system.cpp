@@ -89,6 +89,12 @@ void RealFileSystem::Remove(const std::string& path, std::error_code& error) {
   fs::remove(fs::path(path), error);
 }
 
+void RealFileSystem::CopyPermissions(const std::string& from, const std::string& to,
+                                     std::error_code& error) {
+  fs::file_status status = fs::status(fs::path(from), error);
+  if (!error) fs::permissions(fs::path(to), status.permissions(), error);
+}
+
 bool RealFileSystem::IsFile(const std::string& path) {
   std::error_code error;
   return fs::is_regular_file(fs::path(path), error);

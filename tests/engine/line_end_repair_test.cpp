@@ -1,5 +1,7 @@
 #include "engine/line_end_repair.h"
 
+#include <filesystem>
+
 #include <gtest/gtest.h>
 
 #include "tests/support/temp_folder.h"
@@ -62,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                     RepairCase{"EndsInCrCr", 2, "a\r\r\nb\r\r", "a\r\nb\r\r"},
                     RepairCase{"EndsInCr", 2, "a\r\r\nb\r", "a\r\nb\r"}),
     [](const testing::TestParamInfo<RepairCase>& info) { return info.param.name; });
+
+TEST(FixLineEndsTest, TheRewrittenFileKeepsItsAccessRights) {
+  TempFolder folder;
+  RealFileSystem files;
+  std::string path = folder.Write("main.asm", "a\nb");
+  namespace fs = std::filesystem;
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  FixLineEnds(files, path, 1);
+  EXPECT_EQ(fs::status(path).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
 
 TEST(FixLineEndsTest, ModeZeroChangesNothing) {
   TempFolder folder;
