@@ -5,12 +5,19 @@
 namespace plindo {
 
 std::string HierarchyText(const AnalysisState& state, LineEnds line_ends) {
+  const std::string_view line_end = OutputLineEnd(line_ends);
+  std::size_t size = 0;
+  for (int32_t i = 0; i < state.lstPH.Count(); ++i) {
+    size += 2 + 2 * static_cast<std::size_t>(state.lstPH.Tag(i)) + state.lstPH.Entry(i).size() +
+            line_end.size();
+  }
   std::string text;
+  text.reserve(size);
   for (int32_t i = 0; i < state.lstPH.Count(); ++i) {
     text += "; ";
     text.append(2 * static_cast<std::size_t>(state.lstPH.Tag(i)), ' ');
     text += state.lstPH.Entry(i);
-    text += OutputLineEnd(line_ends);
+    text += line_end;
   }
   return text;
 }

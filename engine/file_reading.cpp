@@ -1,6 +1,11 @@
 #include "engine/file_reading.h"
 
+#include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "engine/errors.h"
 
@@ -8,6 +13,27 @@ namespace plindo {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
+
+/// The first byte in [begin, end) equal to `a` or `b`. Lines are short, and a library search
+/// for one byte, run twice, costs more to start than to run; this tests 16 bytes at a time.
+const char* FindEither(const char* begin, const char* end, char a, char b) {
+  const char* p = begin;
+#if defined(__SSE2__)
+  const __m128i wanted_a = _mm_set1_epi8(a);
+  const __m128i wanted_b = _mm_set1_epi8(b);
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i hits =
+        _mm_or_si128(_mm_cmpeq_epi8(bytes, wanted_a), _mm_cmpeq_epi8(bytes, wanted_b));
+    if (const int mask = _mm_movemask_epi8(hits); mask != 0)
+      return p + std::countr_zero(static_cast<unsigned>(mask));
+  }
+#endif
+  for (; p != end; ++p) {
+    if (*p == a || *p == b) return p;
+  }
+  return nullptr;
+}
 
 }  // namespace
 
@@ -44,16 +70,8 @@ bool LineReader::Refill() {
 }
 
 const char* LineReader::FindLineEnd(const char* begin, const char* end) const {
-  if (line_ends_ == LineEnds::kWindows) {
-    return static_cast<const char*>(
-        std::memchr(begin, '\r', static_cast<std::size_t>(end - begin)));
-  }
-  // A CR ends a line too, but only one before the LF can come first: search no further.
-  const char* lf =
-      static_cast<const char*>(std::memchr(begin, '\n', static_cast<std::size_t>(end - begin)));
-  const char* limit = lf == nullptr ? end : lf;
-  const void* cr = std::memchr(begin, '\r', static_cast<std::size_t>(limit - begin));
-  return cr == nullptr ? lf : static_cast<const char*>(cr);
+  return line_ends_ == LineEnds::kWindows ? FindEither(begin, end, '\r', '\r')
+                                          : FindEither(begin, end, '\n', '\r');
 }
 
 bool LineReader::Next(std::string_view& line) {

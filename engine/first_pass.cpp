@@ -9,6 +9,11 @@
 namespace plindo {
 namespace {
 
+bool IsIncludeOrMacro(std::string_view word) {
+  return EqualsIgnoringCase(word, "#include") || EqualsIgnoringCase(word, "include") ||
+         EqualsIgnoringCase(word, "macro");
+}
+
 void RecordMacroDefinition(AnalysisState& state) {
   state.lstMacros.Add(std::string(state.lstLine.Entry(0)));
   state.MacroCalls.Add("");
@@ -24,11 +29,7 @@ void ReadFile(RunContext& ctx, const std::string& path, bool chosen) {
     if (chosen && !state.bPHFound && IsMarkerLine(lines.Raw())) {
       state.bPHFound = true;
     }
-    const std::string_view mnemonic = PeekMnemonic(lines.Raw());
-    if (!EqualsIgnoringCase(mnemonic, "#include") && !EqualsIgnoringCase(mnemonic, "include") &&
-        !EqualsIgnoringCase(mnemonic, "macro")) {
-      continue;
-    }
+    if (!MayHaveMnemonic(lines.Raw(), IsIncludeOrMacro)) continue;
     lines.Tokenize();
     const std::string_view directive = state.lstLine.Entry(1);
     if (EqualsIgnoringCase(directive, "#include") || EqualsIgnoringCase(directive, "include")) {

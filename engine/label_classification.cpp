@@ -50,6 +50,18 @@ void CheckSpecialLabel(AnalysisState& state, int32_t iSub) {
   }
 }
 
+/// Empties a hash container; a fresh one where a large routine left many buckets, which
+/// clearing would have to walk at every later subroutine.
+template <typename Container>
+void ClearKeepingSmall(Container& container) {
+  constexpr std::size_t kSmallBucketCount = 64;
+  if (container.bucket_count() > kSmallBucketCount) {
+    Container().swap(container);
+  } else {
+    container.clear();
+  }
+}
+
 }  // namespace
 
 void SubWalk::AddLocalTarget(AnalysisState& state, std::string_view target) {
@@ -58,8 +70,18 @@ void SubWalk::AddLocalTarget(AnalysisState& state, std::string_view target) {
 
 void SubWalk::ClearLocalTargets(AnalysisState& state) {
   state.LocalTargets.Clear();
-  // A fresh set, so that clearing costs nothing for the buckets a large routine left.
-  if (!local_targets.empty()) decltype(local_targets)().swap(local_targets);
+  ClearKeepingSmall(local_targets);
+}
+
+bool SubWalk::FollowsStart(std::string_view name) const {
+  auto it = labels_since_start.find(name);
+  return it != labels_since_start.end() && it->second > iSub;
+}
+
+void SubWalk::StartSubroutine(AnalysisState& state, int32_t position) {
+  ClearLocalTargets(state);
+  ClearKeepingSmall(labels_since_start);
+  iSub = position;
 }
 
 void CheckLabel(AnalysisState& state, SubWalk& walk) {
@@ -68,7 +90,7 @@ void CheckLabel(AnalysisState& state, SubWalk& walk) {
   state.lstSubs.Add(label);
   state.SubCalls.Add("");
   const int32_t position = state.lstSubs.Count() - 1;
-  walk.last_label[label] = position;
+  walk.labels_since_start[label] = position;
   if (walk.bSub) return;
   walk.bSub = true;
   if (walk.IsLocalTarget(label)) {
@@ -76,8 +98,7 @@ void CheckLabel(AnalysisState& state, SubWalk& walk) {
     return;
   }
   if (walk.bSkip) return;
-  walk.ClearLocalTargets(state);
-  walk.iSub = position;
+  walk.StartSubroutine(state, position);
   CheckSpecialLabel(state, walk.iSub);
 }
 

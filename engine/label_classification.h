@@ -17,15 +17,20 @@ struct SubWalk {
   bool bSub = false;    // a subroutine is open
   int32_t iSub = 0;     // lstSubs position of the open subroutine's first label
 
-  /// The last position of every name in lstSubs: a name stands after iSub exactly when its
-  /// last position is greater.
-  std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> last_label;
+  /// The last position of every label appended since iSub was last set: a name stands in
+  /// lstSubs after iSub exactly when it is here with a greater position. Kept per
+  /// subroutine, so that it stays small.
+  std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> labels_since_start;
   /// The entries of LocalTargets, for lookups.
   std::unordered_set<std::string, StringHash, std::equal_to<>> local_targets;
 
   void AddLocalTarget(AnalysisState& state, std::string_view target);
   void ClearLocalTargets(AnalysisState& state);
   bool IsLocalTarget(std::string_view label) const { return local_targets.count(label) != 0; }
+  /// Whether a label equal to `name` was met after the open subroutine's first label.
+  bool FollowsStart(std::string_view name) const;
+  /// Makes the label at `position` the first label of a new subroutine.
+  void StartSubroutine(AnalysisState& state, int32_t position);
 };
 
 /// Classifies the label of the line in lstLine: ignored, a label inside the open subroutine,

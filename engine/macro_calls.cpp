@@ -23,7 +23,7 @@ class MacroBodyWalk {
     bMacro_ = false;
     SourceLines lines(ctx_, path);
     while (lines.ReadLine()) {
-      if (!bMacro_ && !IsDefinitionOrEnd(PeekMnemonic(lines.Raw()))) continue;
+      if (!bMacro_ && !MayHaveMnemonic(lines.Raw(), IsDefinitionOrEnd)) continue;
       lines.Tokenize();
       if (state_.lstLine.Count() < 2) continue;
       const LowerWord d(state_.lstLine.Entry(1));

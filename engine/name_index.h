@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace plindo {
@@ -17,24 +16,21 @@ struct StringHash {
   }
 };
 
-/// Answers "the first entry equal to" a name in a list of names without a search. The list
-/// must stay unchanged while the index is used.
+/// Answers "the first entry equal to" a name in a list of names without a search. It holds
+/// only positions into the list, which must stay unchanged while the index is used: large
+/// projects have tens of thousands of labels, and memory is what costs most there.
 class FirstIndex {
  public:
-  explicit FirstIndex(const std::vector<std::string>& names) {
-    first_.reserve(names.size());
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      first_.emplace(names[i], static_cast<int32_t>(i));
-    }
-  }
+  explicit FirstIndex(const std::vector<std::string>& names);
   /// The position of the first entry equal to `name`, -1 when there is none.
-  int32_t Find(std::string_view name) const {
-    auto it = first_.find(name);
-    return it == first_.end() ? -1 : it->second;
-  }
+  int32_t Find(std::string_view name) const;
 
  private:
-  std::unordered_map<std::string_view, int32_t> first_;
+  std::size_t SlotOf(std::string_view name) const;
+
+  const std::vector<std::string>& names_;
+  std::vector<int32_t> slots_;  // open addressing: a position, or -1 for a free slot
+  std::size_t mask_ = 0;
 };
 
 }  // namespace plindo

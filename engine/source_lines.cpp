@@ -22,12 +22,12 @@ std::string_view WordFrom(std::string_view line, std::size_t& at) {
 
 }  // namespace
 
-std::string_view PeekMnemonic(std::string_view line) {
+bool MayHaveMnemonic(std::string_view line, bool (*wanted)(std::string_view word)) {
   std::size_t at = 0;
   const bool indented = !line.empty() && IsSeparator(line.front());
   const std::string_view first = WordFrom(line, at);
-  if (indented || ReadsAsIndented(first)) return first;
-  return first.empty() ? first : WordFrom(line, at);
+  if (wanted(first)) return true;
+  return !indented && !first.empty() && wanted(WordFrom(line, at));
 }
 
 SourceLines::SourceLines(RunContext& ctx, const std::string& path)

@@ -10,9 +10,11 @@ namespace plindo {
 /// Splits a source line into lstLine as every pass reads source text.
 void ParseSourceLine(std::string_view line, TokenList& lstLine);
 
-/// Token 1 of a source line as ParseSourceLine gives it, found without splitting the rest:
-/// passes that look at a few directives only skip every other line with it.
-std::string_view PeekMnemonic(std::string_view line);
+/// False when token 1 of the line, as ParseSourceLine gives it, is certainly not a word that
+/// `wanted` accepts; found without splitting the line, so that passes that look at a few
+/// directives only can skip every other line. Token 1 is the first word of an indented line
+/// and the first or second word of any other.
+bool MayHaveMnemonic(std::string_view line, bool (*wanted)(std::string_view word));
 
 /// Reads a source file line by line; Next leaves each line's tokens in lstLine.
 class SourceLines {

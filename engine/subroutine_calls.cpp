@@ -100,8 +100,7 @@ class SubroutineWalk {
       state_.bInMain = false;
     } else if (t == "$") {
       state_.bInMain = false;
-    } else if (auto it = walk_.last_label.find(t);
-               it != walk_.last_label.end() && it->second > walk_.iSub) {
+    } else if (walk_.FollowsStart(t)) {
       walk_.bSub = false;
       state_.bInMain = false;
     }

@@ -7,14 +7,10 @@
 
 namespace plindo {
 
-/// The tokens of one line, as views into the cleaned line the list keeps. Refilling keeps the
-/// storage, so that tokenizing a whole file allocates next to nothing. Reading past the end
-/// gives the empty string.
+/// The tokens of one line, as views into the line. Clearing keeps the storage, so that
+/// tokenizing a whole file allocates nothing. Reading past the end gives the empty string.
 class TokenList {
  public:
-  /// Drops the tokens and returns room for a cleaned line of up to `size` characters.
-  char* Refill(std::size_t size);
-  /// Adds a token; it must lie in the room Refill returned, or be empty.
   void Add(std::string_view token) { tokens_.push_back(token); }
   /// Puts an empty token before the others.
   void InsertEmptyFirst() { tokens_.insert(tokens_.begin(), std::string_view()); }
@@ -30,7 +26,6 @@ class TokenList {
 
  private:
   std::vector<std::string_view> tokens_;
-  std::vector<char> text_;
 };
 
 }  // namespace plindo

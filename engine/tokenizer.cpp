@@ -21,17 +21,24 @@ std::size_t CleanLine(std::string_view sLine, char* __restrict out) {
   return static_cast<std::size_t>(out - start);
 }
 
+// The tokens are those of CleanLine's normal form split at its blanks, found in one sweep
+// over the line itself: the maximal runs of other characters before the first ";", and an
+// empty label column first when the line begins with a separator.
 void ParseLine(std::string_view sLine, TokenList& lstLine) {
-  char* const text = lstLine.Refill(sLine.size());
-  const char* const end = text + CleanLine(sLine, text);
-  // Tokens are short: a plain loop finds the blanks quicker than a library search.
-  const char* token = text;
-  for (const char* c = text; c != end; ++c) {
-    if (*c != ' ') continue;
-    lstLine.Add(std::string_view(token, static_cast<std::size_t>(c - token)));
-    token = c + 1;
+  lstLine.Clear();
+  const char* p = sLine.data();
+  const void* semicolon = std::memchr(p, ';', sLine.size());
+  const char* const end =
+      semicolon == nullptr ? p + sLine.size() : static_cast<const char*>(semicolon);
+  const bool indented = p != end && IsSeparator(*p);
+  while (p != end && IsSeparator(*p)) ++p;
+  if (indented && p != end) lstLine.Add(std::string_view());
+  while (p != end) {
+    const char* const start = p;
+    while (p != end && !IsSeparator(*p)) ++p;
+    lstLine.Add(std::string_view(start, static_cast<std::size_t>(p - start)));
+    while (p != end && IsSeparator(*p)) ++p;
   }
-  if (token != end) lstLine.Add(std::string_view(token, static_cast<std::size_t>(end - token)));
 }
 
 }  // namespace plindo

@@ -31,7 +31,8 @@ inline bool IsSeparator(char c) {
 std::size_t CleanLine(std::string_view sLine, char* out);
 
 /// Splits a line into lstLine: token 0 is the label column ("" for an indented line),
-/// token 1 the mnemonic, directive or macro name, then the operands.
+/// token 1 the mnemonic, directive or macro name, then the operands. The tokens are views
+/// into `sLine`, which must outlive their use.
 void ParseLine(std::string_view sLine, TokenList& lstLine);
 
 }  // namespace plindo

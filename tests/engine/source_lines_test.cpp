@@ -5,8 +5,8 @@
 namespace plindo {
 namespace {
 
-// Passes skip lines by their mnemonic alone, so the shortcut must agree with the full split.
-TEST(PeekMnemonicTest, AgreesWithTokenOneOfTheFullSplit) {
+// Passes skip lines by a quick look, which must never miss token 1 of the full split.
+TEST(MayHaveMnemonicTest, NeverMissesTokenOne) {
   for (const std::string line : {"",
                                  " ",
                                  "\t",
@@ -35,8 +35,20 @@ TEST(PeekMnemonicTest, AgreesWithTokenOneOfTheFullSplit) {
                                  "verylonglabelthatisnotreservedatall call x"}) {
     TokenList tokens;
     ParseSourceLine(line, tokens);
-    EXPECT_EQ(PeekMnemonic(line), tokens.Entry(1)) << '"' << line << '"';
+    static std::string_view token;
+    token = tokens.Entry(1);
+    EXPECT_TRUE(token.empty() ||
+                MayHaveMnemonic(line, [](std::string_view word) { return word == token; }))
+        << '"' << line << '"';
   }
+}
+
+TEST(MayHaveMnemonicTest, SkipsLinesWhoseLeadingWordsDoNotMatch) {
+  auto is_macro = [](std::string_view word) { return word == "macro"; };
+  EXPECT_FALSE(MayHaveMnemonic("\tmovlw macro", is_macro));
+  EXPECT_FALSE(MayHaveMnemonic("; macro", is_macro));
+  EXPECT_TRUE(MayHaveMnemonic("name macro a", is_macro));
+  EXPECT_TRUE(MayHaveMnemonic("\tmacro", is_macro));
 }
 
 }  // namespace

@@ -48,6 +48,25 @@ TEST(CleanLineTest, KeepsOneLeadingBlank) {
   EXPECT_EQ(clean, " x y");
 }
 
+// CleanLine's normal form defines the tokens: they are its blank-separated words.
+TEST(ParseLineTest, TokensAreTheWordsOfTheCleanLine) {
+  for (const std::string line :
+       {"", " ", "\t;x", "a", " a", "a ", "a,,b", "::a::b::", "\t a\tb ; c", ",;", "a;b c",
+        "lbl: movwf x, ACCESS ; store", "  \t, :x\t\ty "}) {
+    std::string clean(line.size(), '?');
+    clean.resize(CleanLine(line, clean.data()));
+    std::vector<std::string> words;
+    std::size_t start = 0;
+    while (!clean.empty()) {
+      std::size_t blank = clean.find(' ', start);
+      words.push_back(clean.substr(start, blank - start));
+      if (blank == std::string::npos) break;
+      start = blank + 1;
+    }
+    EXPECT_EQ(Tokens(line), words) << '"' << line << '"';
+  }
+}
+
 TEST(ParseLineTest, TokenizesAOneMegabyteLine) {
   std::string operand(1 << 20, 'a');
   std::vector<std::string> tokens = Tokens(" call " + operand + " ,x");
