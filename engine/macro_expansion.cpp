@@ -86,7 +86,7 @@ class Expansion {
     if (blank == std::string_view::npos) {
       state_.lstLine.Clear();
     } else {
-      ParseLine(text.substr(blank + 1), state_.lstLine);
+      ParseLine(state_.lstLine.Hold(text.substr(blank + 1)), state_.lstLine);
     }
     const int32_t k = macros_.Find(name);
     if (k < 0 || std::binary_search(chain.begin(), chain.end(), k)) return;

@@ -6,7 +6,7 @@
 namespace plindo {
 
 void ParseSourceLine(std::string_view line, TokenList& lstLine) {
-  ParseLine(line, lstLine);
+  ParseLine(lstLine.Hold(line), lstLine);
   IndentReservedFirstWord(lstLine);
 }
 

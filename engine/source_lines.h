@@ -7,7 +7,8 @@
 
 namespace plindo {
 
-/// Splits a source line into lstLine as every pass reads source text.
+/// Splits a source line into lstLine as every pass reads source text; the list keeps its own
+/// copy of the line, so the tokens outlive the read buffer.
 void ParseSourceLine(std::string_view line, TokenList& lstLine);
 
 /// False when token 1 of the line, as ParseSourceLine gives it, is certainly not a word that
