@@ -1,0 +1,14 @@
+#pragma once
+
+#include "platform/clipboard.h"
+
+namespace plindo {
+
+/// The system clipboard, through Qt; needs a running QGuiApplication.
+class QtClipboard : public Clipboard {
+ public:
+  /// Places the bytes as Latin-1 text and reads them back, since Qt reports no refusal.
+  bool SetText(const std::string& text) override;
+};
+
+}  // namespace plindo

@@ -1,0 +1,7 @@
+#include "platform/qt/settings_store.h"
+
+namespace plindo {
+
+QSettings::Format UserSettingsFormat() { return QSettings::IniFormat; }
+
+}  // namespace plindo

@@ -1,0 +1,400 @@
+#include "ui/frm_main.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QSettings>
+#include <QStorageInfo>
+#include <QTest>
+#include <memory>
+
+#include "platform/mplab_path.h"
+#include "tests/ui/ui_test_support.h"
+
+namespace plindo {
+namespace {
+
+const QString kTitle = QStringLiteral("Vemra Program Hierarchy v2.1");
+const QStringList kDefaultLabels = {"mainline", "intservice", "lopriisr", "hipriisr"};
+const QByteArray kProgram = "mainline\tcall\tinit\n\tbra\tmainline\ninit\treturn\n";
+const QByteArray kMarkedProgram = "; Program Hierarchy\n;;;;\n" + kProgram;
+const QString kHierarchy = QStringLiteral("; mainline\n;   init\n");
+
+QStringList Labels(const AnalysisState& state) {
+  return {QString::fromStdString(state.sMainLabel), QString::fromStdString(state.sIntLabel),
+          QString::fromStdString(state.sIntLowLabel), QString::fromStdString(state.sIntHighLabel)};
+}
+
+}  // namespace
+
+class FrmMainTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init();
+  void cleanup();
+
+  void startUpReadsTheStore_data();
+  void startUpReadsTheStore();
+  void startUpRestoresTheStoredFolder();
+  void aStoredFolderThatIsGoneLeavesThePickersAlone();
+  void aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone();
+  void theWindowIsFixedWithItsMenusAndTabOrder();
+  void theMenusOpenTheDialogsAndToggleAutoUpdate();
+  void theFilePickerShowsAsmFilesInAnyCase();
+  void theDrivePickerListsTheRootFirstAndOpensADrive();
+  void aDoubleClickCopiesTheHierarchyAndShowsProgress();
+  void ctrlABetweenTwoRunsChangesWhereTheResultGoes();
+  void aFailedRunIsToldAndLeavesTheWindowUsable_data();
+  void aFailedRunIsToldAndLeavesTheWindowUsable();
+  void closingTheWindowSavesTheSixKeys_data();
+  void closingTheWindowSavesTheSixKeys();
+
+ private:
+  /// A window on the test desktop, loaded and shown, with the keyboard.
+  frmMain& OpenWindow(const QString& folder = QString());
+  /// A folder holding main.asm with `source`.
+  QString Project(const QByteArray& source);
+  void DoubleClickFile(const QString& name);
+  /// Gives the window the keyboard back after a modal window, as a window manager would.
+  void ActivateAgain();
+  template <typename T>
+  T* Child(const char* name) {
+    return window_->findChild<T*>(QString::fromLatin1(name));
+  }
+
+  std::unique_ptr<TestDesktop> desktop_;
+  std::unique_ptr<frmMain> window_;
+};
+
+void FrmMainTest::init() { desktop_ = std::make_unique<TestDesktop>(); }
+
+void FrmMainTest::cleanup() {
+  window_.reset();
+  desktop_.reset();
+}
+
+frmMain& FrmMainTest::OpenWindow(const QString& folder) {
+  window_ = std::make_unique<frmMain>(desktop_->Services());
+  if (window_->Load(folder)) {
+    window_->show();
+    window_->activateWindow();
+    if (!QTest::qWaitForWindowActive(window_.get())) qWarning("the window did not get active");
+  }
+  return *window_;
+}
+
+QString FrmMainTest::Project(const QByteArray& source) {
+  const QString folder = desktop_->folder.filePath(QStringLiteral("project"));
+  QDir().mkpath(folder);
+  WriteFile(folder, QStringLiteral("main.asm"), source);
+  return folder;
+}
+
+void FrmMainTest::DoubleClickFile(const QString& name) {
+  auto* files = Child<QListWidget>("filASM");
+  const QList<QListWidgetItem*> items = files->findItems(name, Qt::MatchExactly);
+  QCOMPARE(items.size(), 1);
+  const QPoint center = files->visualItemRect(items.first()).center();
+  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, center);
+  QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, center);
+}
+
+void FrmMainTest::ActivateAgain() {
+  window_->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+}
+
+void FrmMainTest::startUpReadsTheStore_data() {
+  QTest::addColumn<QByteArray>("store");
+  QTest::addColumn<bool>("checked");
+  QTest::addColumn<QStringList>("labels");
+  QTest::newRow("empty store") << QByteArray() << true << kDefaultLabels;
+  QTest::newRow("AutoUpdate False")
+      << QByteArray("[Config]\nAutoUpdate=False\n") << false << kDefaultLabels;
+  QTest::newRow("Main empty") << QByteArray("[Config]\nMain=\n") << true
+                              << QStringList{"", "intservice", "lopriisr", "hipriisr"};
+  QTest::newRow("Int with a capital")
+      << QByteArray("[Config]\nInt=Intservice\n") << true
+      << QStringList{"mainline", "Intservice", "lopriisr", "hipriisr"};
+  QTest::newRow("all four stored")
+      << QByteArray("[Config]\nMain=start\nInt=isr\nIntLow=low\nIntHigh=high\n") << true
+      << QStringList{"start", "isr", "low", "high"};
+}
+
+void FrmMainTest::startUpReadsTheStore() {
+  QFETCH(QByteArray, store);
+  QFETCH(bool, checked);
+  QFETCH(QStringList, labels);
+  if (!store.isEmpty()) desktop_->WriteStore(store);
+
+  frmMain& window = OpenWindow();
+
+  QCOMPARE(window.windowTitle(), kTitle);
+  QCOMPARE(Child<QAction>("UpdateMenu")->isChecked(), checked);
+  QCOMPARE(Labels(window.State()), labels);
+  // No stored path: the pickers stay on the folder the program started in.
+  QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
+  QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
+  QCOMPARE(window.State().sMplabPath, GetMplabPath());
+}
+
+void FrmMainTest::startUpRestoresTheStoredFolder() {
+  const QString folder = Project(kProgram);
+  desktop_->WriteStore("[Config]\nPath=" + QDir::toNativeSeparators(folder).toUtf8() + "\n");
+
+  frmMain& window = OpenWindow();
+
+  QCOMPARE(Child<FolderPicker>("dirPath")->Path(), folder);
+  QCOMPARE(Child<FilePicker>("filASM")->Folder(), folder);
+  QCOMPARE(Child<DrivePicker>("drvPath")->Drive(), QStorageInfo(folder).rootPath());
+  QCOMPARE(window.CurrentFolder(), QDir::toNativeSeparators(folder).toStdString());
+  QCOMPARE(window.State().sMplabPath, GetMplabPath());
+}
+
+void FrmMainTest::aStoredFolderThatIsGoneLeavesThePickersAlone() {
+  const QString gone = desktop_->folder.filePath(QStringLiteral("gone"));
+  desktop_->WriteStore("[Config]\nPath=" + QDir::toNativeSeparators(gone).toUtf8() + "\n");
+
+  frmMain& window = OpenWindow();
+
+  QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
+  QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
+  QCOMPARE(window.State().sMplabPath, std::string());
+}
+
+void FrmMainTest::aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone() {
+  desktop_->WriteStore("[Config]\nAutoUpdate=False\n");
+  frmMain& first = OpenWindow();
+  QWidget other;
+  other.show();
+  other.activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(&other));
+  const QByteArray store_before = desktop_->StoreBytes();
+
+  SingleInstance second_instance(desktop_->server_name);
+  frmMain second({desktop_->settings, second_instance, desktop_->clipboard, desktop_->shell});
+  QVERIFY(!second.Load());
+
+  QTRY_VERIFY(first.isActiveWindow());
+  QVERIFY(!second.isVisible());
+  QCOMPARE(second.windowTitle(), QStringLiteral("Vemra Program Hierarchy"));
+  // The design's check mark is still there: the store, which says False, was never read.
+  QVERIFY(second.findChild<QAction*>(QStringLiteral("UpdateMenu"))->isChecked());
+  QCOMPARE(desktop_->StoreBytes(), store_before);
+}
+
+void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
+  frmMain& window = OpenWindow();
+
+  QCOMPARE(window.centralWidget()->size(), QSize(327, 300));
+  QCOMPARE(window.minimumSize(), window.maximumSize());
+  QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
+  QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+
+  auto* config = Child<QMenu>("ConfigMenu");
+  QCOMPARE(config->title(), QStringLiteral("&Config"));
+  const QList<QAction*> items = config->actions();
+  QCOMPARE(items.size(), 3);
+  QCOMPARE(items[0]->text(), QStringLiteral("Special &Labels"));
+  QCOMPARE(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
+  QVERIFY(items[1]->isSeparator());
+  QCOMPARE(items[2]->text(), QStringLiteral("&AutoUpdate ASM"));
+  QCOMPARE(items[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+  QVERIFY(items[2]->isCheckable());
+  auto* about = Child<QAction>("AboutMenu");
+  QCOMPARE(about->text(), QStringLiteral("&About"));
+  QCOMPARE(about->menu(), nullptr);
+
+  auto* status = Child<QLabel>("lblStatus");
+  QVERIFY(status->text().isEmpty());
+  QVERIFY(status->font().bold());
+  QCOMPARE(status->focusPolicy(), Qt::NoFocus);
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>("drvPath"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>("filASM"));
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>("dirPath"));
+}
+
+void FrmMainTest::theMenusOpenTheDialogsAndToggleAutoUpdate() {
+  frmMain& window = OpenWindow();
+  QString opened;
+  auto close_modal = [&opened](QWidget* modal) {
+    opened = modal->objectName();
+    modal->close();
+  };
+
+  OnNextModal(close_modal);
+  QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
+  QCOMPARE(opened, QStringLiteral("frmLabels"));
+
+  OnNextModal(close_modal);
+  Child<QAction>("AboutMenu")->trigger();
+  QCOMPARE(opened, QStringLiteral("frmAbout"));
+
+  ActivateAgain();
+  QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+  QVERIFY(!Child<QAction>("UpdateMenu")->isChecked());
+  QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+  QVERIFY(Child<QAction>("UpdateMenu")->isChecked());
+}
+
+void FrmMainTest::theFilePickerShowsAsmFilesInAnyCase() {
+  const QString folder = Project(kProgram);
+  for (const char* name : {"B.ASM", "c.Asm", "notes.txt", "main.asmx"}) {
+    WriteFile(folder, QString::fromLatin1(name), "");
+  }
+  QDir(folder).mkdir(QStringLiteral("sub.asm"));
+
+  OpenWindow(folder);
+
+  QStringList shown;
+  auto* files = Child<QListWidget>("filASM");
+  for (int row = 0; row < files->count(); ++row) shown << files->item(row)->text();
+  QCOMPARE(shown, (QStringList{"B.ASM", "c.Asm", "main.asm"}));
+}
+
+void FrmMainTest::theDrivePickerListsTheRootFirstAndOpensADrive() {
+  const QString folder = Project(kProgram);
+  OpenWindow(folder);
+  auto* drives = Child<DrivePicker>("drvPath");
+  QCOMPARE(drives->itemData(0).toString(), QDir::rootPath());
+
+  const QString current = drives->Drive();
+  int other = 0;
+  while (other < drives->count() && drives->itemData(other).toString() == current) ++other;
+  if (other == drives->count()) QSKIP("This machine has a single drive.");
+  const QString root = drives->itemData(other).toString();
+  drives->setCurrentIndex(other);
+
+  QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::cleanPath(root));
+  QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::cleanPath(root));
+  QCOMPARE(drives->Drive(), root);
+}
+
+void FrmMainTest::aDoubleClickCopiesTheHierarchyAndShowsProgress() {
+  OpenWindow(Project(kProgram));
+  auto* status = Child<QLabel>("lblStatus");
+  QGuiApplication::clipboard()->clear();
+  PaintRecorder painted(status);
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+
+  QCOMPARE(QGuiApplication::clipboard()->text(), kHierarchy);
+  const QString done = QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!");
+  QVERIFY2(painted.texts.size() >= 3, qPrintable(painted.texts.join('|')));
+  QCOMPARE(painted.texts.first(), QStringLiteral("  main.asm: Processing..."));
+  QCOMPARE(painted.texts.last(), done);
+  for (const QString& text : painted.texts) QVERIFY(text.startsWith("  main.asm: "));
+  for (bool busy : painted.busy) QVERIFY(busy);
+  QVERIFY(!QGuiApplication::overrideCursor());
+
+  // The result stays until the file picker loses the focus.
+  QApplication::processEvents();
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>("filASM"));
+  QCOMPARE(status->text(), done);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(status->text(), QString());
+}
+
+void FrmMainTest::ctrlABetweenTwoRunsChangesWhereTheResultGoes() {
+  const QString folder = Project(kMarkedProgram);
+  frmMain& window = OpenWindow(folder);
+  auto* status = Child<QLabel>("lblStatus");
+  QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+  QCOMPARE(status->text(), QStringLiteral("  main.asm: Program Hierarchy Updated in File!"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+  QFile updated(QDir(folder).filePath(QStringLiteral("main.asm")));
+  QVERIFY(updated.open(QIODevice::ReadOnly));
+  QCOMPARE(updated.readAll(),
+           "; Program Hierarchy\n;\n" + kHierarchy.toLatin1() + ";\n;;;;\n" + kProgram);
+
+  QTest::keyClick(&window, Qt::Key_A, Qt::ControlModifier);
+  DoubleClickFile(QStringLiteral("main.asm"));
+  QCOMPARE(status->text(), QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), kHierarchy);
+
+  window.close();
+  QSettings store(desktop_->store_file, QSettings::IniFormat);
+  QCOMPARE(store.value(QStringLiteral("Config/AutoUpdate")).toString(), QStringLiteral("False"));
+}
+
+void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable_data() {
+  QTest::addColumn<bool>("refuse_clipboard");
+  QTest::addColumn<bool>("remove_file");
+  QTest::addColumn<QString>("failure");
+  QTest::newRow("clipboard refuses the text")
+      << true << false << QStringLiteral("The clipboard did not take the program hierarchy");
+  QTest::newRow("file gone before the run") << false << true << QStringLiteral("{folder}");
+}
+
+void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable() {
+  QFETCH(bool, refuse_clipboard);
+  QFETCH(bool, remove_file);
+  QFETCH(QString, failure);
+  const QString folder = Project(kProgram);
+  failure.replace(QStringLiteral("{folder}"), QDir::toNativeSeparators(folder));
+  RefusingClipboard refusing;
+  window_ = std::make_unique<frmMain>(WindowServices{
+      desktop_->settings, desktop_->instance,
+      refuse_clipboard ? static_cast<Clipboard&>(refusing) : desktop_->clipboard, desktop_->shell});
+  QVERIFY(window_->Load(folder));
+  window_->show();
+  QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+  if (remove_file) QVERIFY(QFile::remove(QDir(folder).filePath(QStringLiteral("main.asm"))));
+
+  SeenMessage seen;
+  AnswerNextMessage(seen);
+  DoubleClickFile(QStringLiteral("main.asm"));
+
+  QVERIFY(seen.shown);
+  QCOMPARE(seen.title, QStringLiteral("Tolvar"));
+  QCOMPARE(seen.icon, QMessageBox::Warning);
+  QVERIFY2(seen.text.startsWith(QStringLiteral("main.asm: ")), qPrintable(seen.text));
+  QVERIFY2(seen.text.contains(failure), qPrintable(seen.text));
+  QVERIFY(!QGuiApplication::overrideCursor());
+  QCOMPARE(Child<QLabel>("lblStatus")->text(), QStringLiteral("  ") + seen.text);
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  ActivateAgain();
+  QTest::keyClick(window_.get(), Qt::Key_A, Qt::ControlModifier);
+  QVERIFY(!Child<QAction>("UpdateMenu")->isChecked());
+}
+
+void FrmMainTest::closingTheWindowSavesTheSixKeys_data() {
+  QTest::addColumn<QByteArray>("store");
+  QTest::addColumn<QStringList>("expected");
+  QTest::newRow("defaults") << QByteArray()
+                            << QStringList{"True", "mainline", "intservice", "lopriisr",
+                                           "hipriisr"};
+  QTest::newRow("values read back")
+      << QByteArray("[Config]\nAutoUpdate=False\nMain=start\nInt=\nIntLow=Low\nIntHigh=\" \"\n")
+      << QStringList{"False", "start", "", "Low", " "};
+}
+
+void FrmMainTest::closingTheWindowSavesTheSixKeys() {
+  QFETCH(QByteArray, store);
+  QFETCH(QStringList, expected);
+  if (!store.isEmpty()) desktop_->WriteStore(store);
+  const QString folder = Project(kProgram);
+
+  OpenWindow(folder).close();
+
+  QSettings saved(desktop_->store_file, QSettings::IniFormat);
+  saved.beginGroup(QStringLiteral("Config"));
+  QCOMPARE(saved.childKeys(),
+           (QStringList{"AutoUpdate", "Int", "IntHigh", "IntLow", "Main", "Path"}));
+  const QStringList keys = {"AutoUpdate", "Main", "Int", "IntLow", "IntHigh"};
+  for (int i = 0; i < keys.size(); ++i) QCOMPARE(saved.value(keys[i]).toString(), expected[i]);
+  QCOMPARE(saved.value(QStringLiteral("Path")).toString(), QDir::toNativeSeparators(folder));
+}
+
+}  // namespace plindo
+
+QTEST_MAIN(plindo::FrmMainTest)
+#include "frm_main_test.moc"

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QWidget>
+#include <string>
+
+#include "platform/shell.h"
+
+namespace plindo {
+
+/// Lets the shell open a document or URL; a failure is told in a warning box.
+void ShellOpen(QWidget* parent, Shell& shell, const std::string& target);
+
+/// Opens a URL in the program that the system associates with web pages; when there is none
+/// the user is told, and a browser that fails to start goes unreported.
+void OpenBrowser(QWidget* parent, Shell& shell, const std::string& url);
+
+}  // namespace plindo

@@ -1,0 +1,142 @@
+#include "ui/frm_main.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLayout>
+#include <QMenuBar>
+
+#include "engine/process_file.h"
+#include "ui/form_font.h"
+#include "ui/frm_about.h"
+#include "ui/frm_labels.h"
+#include "ui/latin1.h"
+#include "ui/message_box.h"
+
+namespace plindo {
+namespace {
+
+/// A path as the file system takes it: native separators, in the system's own encoding.
+std::string PathBytes(const QString& path) {
+  return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
+}
+
+}  // namespace
+
+frmMain::frmMain(WindowServices services) : services_(services) {
+  setObjectName(QStringLiteral("frmMain"));
+  setWindowTitle(QString::fromLatin1(kDesignTitle));
+  setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                 Qt::MSWindowsFixedSizeDialogHint);
+  UseFormFont(this);
+  setWindowIcon(QIcon(QStringLiteral(":/plindo.png")));
+  BuildMenus();
+  BuildPickers();
+  connect(&services_.instance, &SingleInstance::RaiseRequested, this, &frmMain::BringToFront);
+}
+
+void frmMain::BuildMenus() {
+  ConfigMenu = menuBar()->addMenu(QStringLiteral("&Config"));
+  ConfigMenu->setObjectName(QStringLiteral("ConfigMenu"));
+  LabelMenu = ConfigMenu->addAction(QStringLiteral("Special &Labels"));
+  LabelMenu->setObjectName(QStringLiteral("LabelMenu"));
+  LabelMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
+  connect(LabelMenu, &QAction::triggered, this, &frmMain::ShowLabels);
+  ConfigSeperator = ConfigMenu->addSeparator();
+  ConfigSeperator->setObjectName(QStringLiteral("ConfigSeperator"));
+  UpdateMenu = ConfigMenu->addAction(QStringLiteral("&AutoUpdate ASM"));
+  UpdateMenu->setObjectName(QStringLiteral("UpdateMenu"));
+  UpdateMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+  UpdateMenu->setCheckable(true);
+  UpdateMenu->setChecked(true);
+  AboutMenu = menuBar()->addAction(QStringLiteral("&About"));
+  AboutMenu->setObjectName(QStringLiteral("AboutMenu"));
+  connect(AboutMenu, &QAction::triggered, this, &frmMain::ShowAbout);
+}
+
+void frmMain::BuildPickers() {
+  // The places are those of a 327 by 300 client area; the menu bar comes on top of it.
+  auto* client = new QWidget(this);
+  client->setFixedSize(327, 300);
+  setCentralWidget(client);
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+
+  dirPath = new FolderPicker(client);
+  dirPath->setObjectName(QStringLiteral("dirPath"));
+  dirPath->setGeometry(4, 8, 165, 246);
+  drvPath = new DrivePicker(client);
+  drvPath->setObjectName(QStringLiteral("drvPath"));
+  drvPath->setGeometry(4, 256, 165, 21);
+  filASM = new FilePicker(client);
+  filASM->setObjectName(QStringLiteral("filASM"));
+  filASM->setGeometry(176, 8, 145, 266);
+  lblStatus = new QLabel(client);
+  lblStatus->setObjectName(QStringLiteral("lblStatus"));
+  lblStatus->setGeometry(4, 280, 321, 17);
+  lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  QFont bold = lblStatus->font();
+  bold.setBold(true);
+  lblStatus->setFont(bold);
+
+  setTabOrder(drvPath, filASM);
+  setTabOrder(filASM, dirPath);
+  drvPath->setFocus();
+
+  ShowFolder(QDir::currentPath());
+  connect(drvPath, &QComboBox::currentIndexChanged, this, &frmMain::DriveChanged);
+  connect(dirPath, &FolderPicker::PathChanged, this, &frmMain::FolderChanged);
+  // Only a double-click on a file starts a run; one on the empty space below starts none.
+  connect(filASM, &QListWidget::itemDoubleClicked, this, &frmMain::RunFile);
+  connect(filASM, &FilePicker::FocusLost, lblStatus, &QLabel::clear);
+}
+
+void frmMain::DriveChanged() {
+  // A drive opens at its root: only Windows keeps a current folder per drive, and Qt does
+  // not report it.
+  dirPath->SetPath(drvPath->Drive());
+  // After a failure this goes back to the old drive, whose change event opens it again.
+  drvPath->SelectDriveOf(filASM->Folder());
+}
+
+void frmMain::FolderChanged() { filASM->SetFolder(dirPath->Path()); }
+
+void frmMain::RunFile(const QListWidgetItem* item) {
+  RunContext ctx{state_, files_, *this};
+  const RunResult result =
+      ProcessFile(ctx, services_.clipboard, PathBytes(filASM->Folder()), PathBytes(item->text()));
+  // The final status names the file and the failure; the box makes sure it is seen.
+  if (result.outcome == RunOutcome::kFailed) {
+    ShowMessage(this, FromLatin1(result.status).trimmed(), QMessageBox::Warning);
+  }
+}
+
+void frmMain::ShowLabels() {
+  frmLabels dialog(state_, this);
+  dialog.exec();
+}
+
+void frmMain::ShowAbout() {
+  frmAbout dialog(services_.shell, this);
+  dialog.exec();
+}
+
+void frmMain::SetStatus(const std::string& text) {
+  lblStatus->setText(FromLatin1(text));
+  // A run keeps the event loop waiting, so the text must be painted now.
+  lblStatus->repaint();
+}
+
+void frmMain::SetBusy(bool busy) {
+  if (busy) {
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QGuiApplication::restoreOverrideCursor();
+  }
+}
+
+bool frmMain::AutoUpdate() const { return UpdateMenu->isChecked(); }
+
+std::string frmMain::CurrentFolder() const { return PathBytes(dirPath->Path()); }
+
+}  // namespace plindo

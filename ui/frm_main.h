@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QAction>
+#include <QLabel>
+#include <QListWidgetItem>
+#include <QMainWindow>
+#include <QMenu>
+#include <string>
+
+#include "engine/analysis_state.h"
+#include "engine/host.h"
+#include "platform/file_system.h"
+#include "ui/drive_picker.h"
+#include "ui/file_picker.h"
+#include "ui/folder_picker.h"
+#include "ui/window_services.h"
+
+namespace plindo {
+
+/// The main window's title before the start-up sequence adds the version.
+inline constexpr char kDesignTitle[] = "Vemra Program Hierarchy";
+
+/// The main window: drive, folder and file pickers, the status line and the menus. A
+/// double-click on a file runs the analysis with the window as its host.
+class frmMain : public QMainWindow, public Host {
+  Q_OBJECT
+
+ public:
+  explicit frmMain(WindowServices services);
+
+  /// The start-up sequence, run before the window is first shown; a folder given here is
+  /// opened after the stored one. False when another instance runs: it was asked to come
+  /// to the front, and this window is not to be shown.
+  bool Load(const QString& sFolder = QString());
+  const AnalysisState& State() const { return state_; }
+
+  void SetStatus(const std::string& text) override;
+  void SetBusy(bool busy) override;
+  bool AutoUpdate() const override;
+  std::string CurrentFolder() const override;
+
+ protected:
+  /// The shut-down save.
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  void BuildMenus();
+  void BuildPickers();
+  bool ShowFolder(const QString& folder);
+  void RestoreFolder(const QString& sPath);
+  void BringToFront(const QString& title);
+  void DriveChanged();
+  void FolderChanged();
+  void RunFile(const QListWidgetItem* item);
+  void ShowLabels();
+  void ShowAbout();
+
+  WindowServices services_;
+  AnalysisState state_;
+  RealFileSystem files_;
+  FolderPicker* dirPath;
+  DrivePicker* drvPath;
+  FilePicker* filASM;
+  QLabel* lblStatus;
+  QMenu* ConfigMenu;
+  QAction* LabelMenu;
+  QAction* ConfigSeperator;
+  QAction* UpdateMenu;
+  QAction* AboutMenu;
+};
+
+}  // namespace plindo

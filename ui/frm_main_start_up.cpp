@@ -1,0 +1,63 @@
+#include <QCloseEvent>
+#include <QDir>
+
+#include "platform/mplab_path.h"
+#include "plindo/version.h"
+#include "ui/center_on_screen.h"
+#include "ui/frm_main.h"
+#include "ui/latin1.h"
+
+// The start-up sequence and the shut-down save of the main window.
+
+namespace plindo {
+
+bool frmMain::Load(const QString& sFolder) {
+  const QString title = QString::fromLatin1(kDesignTitle) +
+                        QStringLiteral(" v%1.%2").arg(kVersionMajor).arg(kVersionMinor);
+  // Until the check has passed nothing may touch the settings.
+  if (!services_.instance.Claim(title)) return false;
+  setWindowTitle(title);
+  const Settings settings = services_.settings.Read();
+  UpdateMenu->setChecked(settings.bAutoUpdate);
+  state_.sMainLabel = ToLatin1(settings.sMainLabel);
+  state_.sIntLabel = ToLatin1(settings.sIntLabel);
+  state_.sIntLowLabel = ToLatin1(settings.sIntLowLabel);
+  state_.sIntHighLabel = ToLatin1(settings.sIntHighLabel);
+  RestoreFolder(settings.sPath);
+  if (!sFolder.isEmpty()) ShowFolder(sFolder);
+  CenterOnScreen(this);
+  return true;
+}
+
+bool frmMain::ShowFolder(const QString& folder) {
+  return drvPath->SelectDriveOf(folder) && dirPath->SetPath(folder) && filASM->SetFolder(folder);
+}
+
+void frmMain::RestoreFolder(const QString& sPath) {
+  // Nothing stored yet stands for the folder the program started in, so that the first
+  // start finds the standard include folder too.
+  const QString folder = sPath.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(sPath);
+  // The first step that fails ends the restore without a word.
+  if (ShowFolder(folder)) state_.sMplabPath = GetMplabPath();
+}
+
+void frmMain::BringToFront(const QString& title) {
+  if (title != windowTitle()) return;
+  setWindowState(windowState() & ~Qt::WindowMinimized);
+  raise();
+  activateWindow();
+}
+
+void frmMain::closeEvent(QCloseEvent* event) {
+  Settings settings;
+  settings.bAutoUpdate = UpdateMenu->isChecked();
+  settings.sMainLabel = FromLatin1(state_.sMainLabel);
+  settings.sIntLabel = FromLatin1(state_.sIntLabel);
+  settings.sIntLowLabel = FromLatin1(state_.sIntLowLabel);
+  settings.sIntHighLabel = FromLatin1(state_.sIntHighLabel);
+  settings.sPath = QDir::toNativeSeparators(filASM->Folder());
+  services_.settings.Write(settings);
+  QMainWindow::closeEvent(event);
+}
+
+}  // namespace plindo
