@@ -1,5 +1,7 @@
 #include "engine/duplicate_removal.h"
 
+#include "engine/name_index.h"
+
 #include <string_view>
 #include <unordered_set>
 
@@ -25,7 +27,7 @@ bool HasRepeatsPairwise(const std::vector<std::string>& items) {
 void KillDuplicates(CList& lstList) {
   const std::vector<std::string>& items = lstList.Items();
   if (items.size() <= kShortList && !HasRepeatsPairwise(items)) return;
-  std::unordered_set<std::string_view> seen;
+  std::unordered_set<std::string_view, StringHash> seen;
   std::vector<std::string> kept;
   for (const std::string& entry : items) {
     if (seen.insert(entry).second) kept.push_back(entry);

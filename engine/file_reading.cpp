@@ -14,25 +14,24 @@ namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
 
-/// The first byte in [begin, end) equal to `a` or `b`. Lines are short, and a library search
-/// for one byte, run twice, costs more to start than to run; this tests 16 bytes at a time.
-const char* FindEither(const char* begin, const char* end, char a, char b) {
-  const char* p = begin;
+/// Sets bit i of `bits` for every byte i of `bytes` equal to `a` or `b`.
+void MarkBytes(std::string_view bytes, char a, char b, std::vector<uint64_t>& bits) {
+  bits.assign((bytes.size() + 63) / 64, 0);
+  std::size_t i = 0;
 #if defined(__SSE2__)
   const __m128i wanted_a = _mm_set1_epi8(a);
   const __m128i wanted_b = _mm_set1_epi8(b);
-  for (; end - p >= 16; p += 16) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  for (; i + 16 <= bytes.size(); i += 16) {
+    const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes.data() + i));
     const __m128i hits =
-        _mm_or_si128(_mm_cmpeq_epi8(bytes, wanted_a), _mm_cmpeq_epi8(bytes, wanted_b));
-    if (const int mask = _mm_movemask_epi8(hits); mask != 0)
-      return p + std::countr_zero(static_cast<unsigned>(mask));
+        _mm_or_si128(_mm_cmpeq_epi8(block, wanted_a), _mm_cmpeq_epi8(block, wanted_b));
+    const auto mask = static_cast<uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(hits)));
+    bits[i / 64] |= mask << (i % 64);
   }
 #endif
-  for (; p != end; ++p) {
-    if (*p == a || *p == b) return p;
+  for (; i < bytes.size(); ++i) {
+    if (bytes[i] == a || bytes[i] == b) bits[i / 64] |= uint64_t{1} << (i % 64);
   }
-  return nullptr;
 }
 
 }  // namespace
@@ -62,56 +61,66 @@ bool ByteReader::Get(char& byte) {
 }
 
 LineReader::LineReader(FileSystem& files, const std::string& path, LineEnds line_ends)
-    : chunks_(files, path), line_ends_(line_ends) {}
+    : chunks_(files, path),
+      line_end_a_(line_ends == LineEnds::kWindows ? '\r' : '\n'),
+      line_end_b_('\r') {}
 
 bool LineReader::Refill() {
-  chunk_ = chunks_.NextChunk();
-  return !chunk_.empty();
+  piece_ = chunks_.NextChunk();
+  at_ = 0;
+  MarkBytes(piece_, line_end_a_, line_end_b_, line_end_bits_);
+  return !piece_.empty();
 }
 
-const char* LineReader::FindLineEnd(const char* begin, const char* end) const {
-  return line_ends_ == LineEnds::kWindows ? FindEither(begin, end, '\r', '\r')
-                                          : FindEither(begin, end, '\n', '\r');
+std::size_t LineReader::NextLineEnd(std::size_t from) const {
+  std::size_t word = from / 64;
+  if (word >= line_end_bits_.size()) return std::string_view::npos;
+  uint64_t bits = line_end_bits_[word] & (~uint64_t{0} << (from % 64));
+  while (bits == 0) {
+    if (++word == line_end_bits_.size()) return std::string_view::npos;
+    bits = line_end_bits_[word];
+  }
+  return word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
 }
 
 bool LineReader::Next(std::string_view& line) {
   spill_.clear();
   bool spilled = false;
   for (;;) {
-    if (chunk_.empty() && !Refill()) {
+    if (at_ == piece_.size() && !Refill()) {
       if (!spilled) return false;
       ++line_number_;
       line = spill_;
       return true;
     }
-    const char* begin = chunk_.data();
-    const char* line_end = FindLineEnd(begin, begin + chunk_.size());
-    if (line_end == nullptr) {
-      spill_.append(chunk_);
+    const std::size_t line_end = NextLineEnd(at_);
+    if (line_end == std::string_view::npos) {
+      spill_.append(piece_.substr(at_));
       spilled = true;
-      chunk_ = {};
+      at_ = piece_.size();
       continue;
     }
-    const char terminator = *line_end;
-    const std::string_view piece(begin, static_cast<std::size_t>(line_end - begin));
-    chunk_.remove_prefix(piece.size() + 1);
+    const char terminator = piece_[line_end];
+    const std::string_view text = piece_.substr(at_, line_end - at_);
+    at_ = line_end + 1;
     // A LF right after the CR belongs to this line end, also when it opens the next piece;
     // reading that piece overwrites this one, so the line is kept aside first.
-    const bool peek_next_piece = terminator == '\r' && chunk_.empty();
+    const bool peek_next_piece = terminator == '\r' && at_ == piece_.size();
     if (spilled || peek_next_piece) {
-      spill_.append(piece);
+      spill_.append(text);
       spilled = true;
     }
     if (peek_next_piece) Refill();
     bool cr_lf = false;
-    if (terminator == '\r' && !chunk_.empty() && chunk_.front() == '\n') {
-      chunk_.remove_prefix(1);
+    if (terminator == '\r' && at_ < piece_.size() && piece_[at_] == '\n') {
+      ++at_;
       cr_lf = true;
     }
     if (line_number_ == 0) first_line_end_ = cr_lf ? "\r\n" : std::string(1, terminator);
     ++line_number_;
-    line = spilled ? std::string_view(spill_) : piece;
+    line = spilled ? std::string_view(spill_) : text;
     return true;
   }
 }
+
 }  // namespace plindo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -48,12 +49,19 @@ class LineReader {
   const std::string& FirstLineEnd() const { return first_line_end_; }
 
  private:
-  const char* FindLineEnd(const char* begin, const char* end) const;
   bool Refill();
+  /// Position of the first line-end byte at or after `from` in the piece, npos if none.
+  std::size_t NextLineEnd(std::size_t from) const;
 
   ChunkReader chunks_;
-  LineEnds line_ends_;
-  std::string_view chunk_;
+  // The bytes that end a line: CR alone where LF is an ordinary character.
+  char line_end_a_;
+  char line_end_b_;
+  std::string_view piece_;  // the part of the file read last
+  std::size_t at_ = 0;      // where the next line starts in it
+  // One bit per byte of the piece, set at the line-end bytes: found for a whole piece at
+  // once, 16 bytes at a time, which costs less than a search started at every line.
+  std::vector<uint64_t> line_end_bits_;
   long line_number_ = 0;
   std::string first_line_end_;
   std::string spill_;  // a line that does not lie whole in one piece

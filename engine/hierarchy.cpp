@@ -74,7 +74,7 @@ class HierarchyBuilder {
   AnalysisState& state_;
   FirstIndex labels_;
   std::vector<Frame> stack_;
-  std::unordered_map<std::string_view, int32_t> ancestors_;
+  std::unordered_map<std::string_view, int32_t, StringHash> ancestors_;
   int32_t depth_ = 0;
 };
 
@@ -86,6 +86,9 @@ bool GenerateHierarchy(RunContext& ctx, const std::string& sFName) {
     ctx.Status(sFName, ": Terminated, Main not found!");
     return false;
   }
+  // Room for the largest hierarchy up front: growing would copy the list and touch twice
+  // the memory, and untouched room costs nothing.
+  state.lstPH.Reserve(kMaxHierarchyEntries);
   HierarchyBuilder builder(state);
   builder.AddTree(state.iMainSub);
   if (state.bIntFound) builder.AddTree(state.iIntSub);

@@ -3,6 +3,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "engine/name_index.h"
 #include "engine/text.h"
 
 namespace plindo {
@@ -35,8 +36,8 @@ constexpr std::string_view kReservedWords[] = {
 std::span<const std::string_view> ReservedWords() { return kReservedWords; }
 
 bool IsReservedWord(std::string_view lower_word) {
-  static const std::unordered_set<std::string_view> words(std::begin(kReservedWords),
-                                                          std::end(kReservedWords));
+  static const std::unordered_set<std::string_view, StringHash> words(std::begin(kReservedWords),
+                                                                      std::end(kReservedWords));
   return words.count(lower_word) != 0;
 }
 

@@ -4,23 +4,30 @@
 
 #include "engine/file_reading.h"
 #include "engine/run_context.h"
+#include "engine/tokenizer.h"
 
 namespace plindo {
 
-/// Splits a source line into lstLine as every pass reads source text; the list keeps its own
-/// copy of the line, so the tokens outlive the read buffer.
+/// Splits a source line into lstLine as every pass reads source text. The tokens are views
+/// into `line`.
 void ParseSourceLine(std::string_view line, TokenList& lstLine);
 
 /// False when token 1 of the line, as ParseSourceLine gives it, is certainly not a word that
 /// `wanted` accepts; found without splitting the line, so that passes that look at a few
 /// directives only can skip every other line. Token 1 is the first word of an indented line
 /// and the first or second word of any other.
-bool MayHaveMnemonic(std::string_view line, bool (*wanted)(std::string_view word));
+template <typename Wanted>
+bool MayHaveMnemonic(std::string_view line, Wanted wanted);
 
-/// Reads a source file line by line; Next leaves each line's tokens in lstLine.
+/// Reads a source file line by line; Next leaves each line's tokens in lstLine, valid until
+/// the next line is read. lstLine is emptied when the file is done, so that it never points
+/// into a read buffer that is gone.
 class SourceLines {
  public:
   SourceLines(RunContext& ctx, const std::string& path);
+  ~SourceLines() { ctx_.state.lstLine.Clear(); }
+  SourceLines(const SourceLines&) = delete;
+  SourceLines& operator=(const SourceLines&) = delete;
   /// Reads the next line and tokenizes it.
   bool Next() { return ReadLine() && (Tokenize(), true); }
   /// Reads the next line only.
@@ -37,5 +44,23 @@ class SourceLines {
   LineReader reader_;
   std::string_view line_;
 };
+
+/// The word at `at` or after the separators there, "" at the comment or the end; `at` moves
+/// past it.
+inline std::string_view WordFrom(std::string_view line, std::size_t& at) {
+  while (at < line.size() && IsSeparator(line[at])) ++at;
+  const std::size_t start = at;
+  while (at < line.size() && !IsSeparator(line[at]) && line[at] != ';') ++at;
+  return line.substr(start, at - start);
+}
+
+template <typename Wanted>
+bool MayHaveMnemonic(std::string_view line, Wanted wanted) {
+  std::size_t at = 0;
+  const bool indented = !line.empty() && IsSeparator(line.front());
+  const std::string_view first = WordFrom(line, at);
+  if (wanted(first)) return true;
+  return !indented && !first.empty() && wanted(WordFrom(line, at));
+}
 
 }  // namespace plindo

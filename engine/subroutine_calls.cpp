@@ -28,8 +28,10 @@ enum class Mnemonic {
   kEndloop
 };
 
-std::unordered_map<std::string_view, Mnemonic> MnemonicTable() {
-  std::unordered_map<std::string_view, Mnemonic> kinds;
+using MnemonicKinds = std::unordered_map<std::string_view, Mnemonic, StringHash>;
+
+MnemonicKinds MnemonicTable() {
+  MnemonicKinds kinds;
   for (std::string_view word : ReservedWords()) kinds[word] = Mnemonic::kReserved;
   const std::pair<Mnemonic, std::vector<std::string_view>> groups[] = {
       {Mnemonic::kCall, {"call", "rcall"}},
@@ -50,7 +52,7 @@ std::unordered_map<std::string_view, Mnemonic> MnemonicTable() {
 
 /// What a lower-cased mnemonic means to the walk.
 Mnemonic Classify(std::string_view m) {
-  static const std::unordered_map<std::string_view, Mnemonic> kinds = MnemonicTable();
+  static const MnemonicKinds kinds = MnemonicTable();
   auto it = kinds.find(m);
   return it == kinds.end() ? Mnemonic::kOther : it->second;
 }

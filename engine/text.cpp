@@ -5,8 +5,6 @@
 namespace plindo {
 namespace {
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c; }
-
 bool IsSeparator(char c) {
 #if defined(_WIN32)
   return c == '\\' || c == '/';
@@ -39,12 +37,6 @@ bool ContainsIgnoringCase(std::string_view text, std::string_view lower_needle) 
   auto it = std::search(text.begin(), text.end(), lower_needle.begin(), lower_needle.end(),
                         [](char a, char b) { return LowerAscii(a) == b; });
   return it != text.end() || lower_needle.empty();
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return LowerAscii(x) == LowerAscii(y);
-         });
 }
 
 std::string BareName(const std::string& path) {

@@ -8,7 +8,17 @@ namespace plindo {
 /// ASCII-only lower-casing: the same on every machine and locale.
 std::string ToLowerAscii(std::string_view text);
 bool ContainsIgnoringCase(std::string_view text, std::string_view lower_needle);
-bool EqualsIgnoringCase(std::string_view a, std::string_view b);
+inline char LowerAscii(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+inline bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
+  }
+  return true;
+}
 
 /// A short word lower-cased without allocating. A word longer than any directive or mnemonic
 /// reads as "", which matches none of them.

@@ -27,15 +27,13 @@ std::size_t CleanLine(std::string_view sLine, char* __restrict out) {
 void ParseLine(std::string_view sLine, TokenList& lstLine) {
   lstLine.Clear();
   const char* p = sLine.data();
-  const void* semicolon = std::memchr(p, ';', sLine.size());
-  const char* const end =
-      semicolon == nullptr ? p + sLine.size() : static_cast<const char*>(semicolon);
+  const char* const end = p + sLine.size();
   const bool indented = p != end && IsSeparator(*p);
   while (p != end && IsSeparator(*p)) ++p;
-  if (indented && p != end) lstLine.Add(std::string_view());
-  while (p != end) {
+  if (indented && p != end && *p != ';') lstLine.Add(std::string_view());
+  while (p != end && *p != ';') {
     const char* const start = p;
-    while (p != end && !IsSeparator(*p)) ++p;
+    while (p != end && !IsSeparator(*p) && *p != ';') ++p;
     lstLine.Add(std::string_view(start, static_cast<std::size_t>(p - start)));
     while (p != end && IsSeparator(*p)) ++p;
   }

@@ -15,6 +15,11 @@ void WorkingList::Clear() {
   new_index_ = -1;
 }
 
+void WorkingList::Reserve(int32_t count) {
+  texts_.reserve(static_cast<std::size_t>(count));
+  tags_.reserve(static_cast<std::size_t>(count));
+}
+
 void WorkingList::Add(std::string text) {
   texts_.push_back(std::move(text));
   tags_.push_back(0);

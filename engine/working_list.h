@@ -10,6 +10,7 @@ namespace plindo {
 class WorkingList {
  public:
   void Clear();
+  void Reserve(int32_t count);
   void Add(std::string text);
   /// Inserts before the entry now at `position`; `position` == Count appends.
   void Add(std::string text, int32_t position);
