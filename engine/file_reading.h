@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/line_ends.h"
@@ -41,17 +42,24 @@ class ByteReader {
 /// makes no extra empty line.
 class LineReader {
  public:
-  LineReader(FileSystem& files, const std::string& path, LineEnds line_ends);
+  /// Two letters that follow each other in a word, in lower case; matched in any case.
+  using LetterPair = std::pair<char, char>;
+
+  /// `watched` names the letter pairs NextWatched looks for.
+  LineReader(FileSystem& files, const std::string& path, LineEnds line_ends,
+             std::vector<LetterPair> watched = {});
   bool Next(std::string_view& line);
-  /// 1-based number of the line returned last.
-  long LineNumber() const { return line_number_; }
-  /// The bytes that ended the file's first line ("" until one was met).
+  /// Like Next, but passes over lines that hold none of the watched letter pairs (and so
+  /// none of the words they come from) without looking at them one by one.
+  bool NextWatched(std::string_view& line);
+  /// Where in the file the line returned last starts.
+  uint64_t LineOffset() const { return line_offset_; }
+  /// The bytes that ended the first line read ("" until one was met).
   const std::string& FirstLineEnd() const { return first_line_end_; }
 
  private:
   bool Refill();
-  /// Position of the first line-end byte at or after `from` in the piece, npos if none.
-  std::size_t NextLineEnd(std::size_t from) const;
+  void SkipUnwatchedLines();
 
   ChunkReader chunks_;
   // The bytes that end a line: CR alone where LF is an ordinary character.
@@ -62,7 +70,11 @@ class LineReader {
   // One bit per byte of the piece, set at the line-end bytes: found for a whole piece at
   // once, 16 bytes at a time, which costs less than a search started at every line.
   std::vector<uint64_t> line_end_bits_;
-  long line_number_ = 0;
+  // The same for the first letters of the watched pairs.
+  std::vector<LetterPair> watched_;
+  std::vector<uint64_t> watched_bits_;
+  uint64_t piece_offset_ = 0;  // where the piece starts in the file
+  uint64_t line_offset_ = 0;
   std::string first_line_end_;
   std::string spill_;  // a line that does not lie whole in one piece
 };

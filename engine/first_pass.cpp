@@ -24,8 +24,10 @@ void RecordMacroDefinition(AnalysisState& state) {
 
 void ReadFile(RunContext& ctx, const std::string& path, bool chosen) {
   AnalysisState& state = ctx.state;
-  SourceLines lines(ctx, path);
-  while (lines.ReadLine()) {
+  // "include" and "#include" hold "lu", "macro" holds "cr": other lines need no look, but
+  // for the marker in the chosen file.
+  SourceLines lines(ctx, path, {{'l', 'u'}, {'c', 'r'}});
+  while (chosen && !state.bPHFound ? lines.ReadLine() : lines.ReadWatchedLine()) {
     if (chosen && !state.bPHFound && IsMarkerLine(lines.Raw())) {
       state.bPHFound = true;
     }

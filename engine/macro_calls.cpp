@@ -21,8 +21,9 @@ class MacroBodyWalk {
 
   void ReadFile(const std::string& path) {
     bMacro_ = false;
-    SourceLines lines(ctx_, path);
-    while (lines.ReadLine()) {
+    // Outside bodies only "macro" (holding "cr") and "endm" (holding "dm") lines count.
+    SourceLines lines(ctx_, path, {{'c', 'r'}, {'d', 'm'}});
+    while (bMacro_ ? lines.ReadLine() : lines.ReadWatchedLine()) {
       if (!bMacro_ && !MayHaveMnemonic(lines.Raw(), IsDefinitionOrEnd)) continue;
       lines.Tokenize();
       if (state_.lstLine.Count() < 2) continue;

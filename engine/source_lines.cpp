@@ -10,11 +10,21 @@ void ParseSourceLine(std::string_view line, TokenList& lstLine) {
   IndentReservedFirstWord(lstLine);
 }
 
-SourceLines::SourceLines(RunContext& ctx, const std::string& path)
-    : ctx_(ctx), path_(path), reader_(ctx.files, path, ctx.line_ends) {}
+SourceLines::SourceLines(RunContext& ctx, const std::string& path,
+                         std::vector<LineReader::LetterPair> watched)
+    : ctx_(ctx), path_(path), reader_(ctx.files, path, ctx.line_ends, std::move(watched)) {}
 
+// Lines may have been passed over unread, so the number is counted anew: only a failure
+// needs it.
 std::string SourceLines::Where() const {
-  return path_ + ":" + std::to_string(reader_.LineNumber());
+  LineReader counter(ctx_.files, path_, ctx_.line_ends);
+  long number = 0;
+  std::string_view line;
+  while (counter.Next(line)) {
+    ++number;
+    if (counter.LineOffset() >= reader_.LineOffset()) break;
+  }
+  return path_ + ":" + std::to_string(number);
 }
 
 }  // namespace plindo

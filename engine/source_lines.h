@@ -24,7 +24,9 @@ bool MayHaveMnemonic(std::string_view line, Wanted wanted);
 /// into a read buffer that is gone.
 class SourceLines {
  public:
-  SourceLines(RunContext& ctx, const std::string& path);
+  /// `watched`: the letter pairs ReadWatchedLine looks for (see LineReader).
+  SourceLines(RunContext& ctx, const std::string& path,
+              std::vector<LineReader::LetterPair> watched = {});
   ~SourceLines() { ctx_.state.lstLine.Clear(); }
   SourceLines(const SourceLines&) = delete;
   SourceLines& operator=(const SourceLines&) = delete;
@@ -32,6 +34,8 @@ class SourceLines {
   bool Next() { return ReadLine() && (Tokenize(), true); }
   /// Reads the next line only.
   bool ReadLine() { return reader_.Next(line_); }
+  /// Reads the next line that holds a watched letter pair, passing over the others.
+  bool ReadWatchedLine() { return reader_.NextWatched(line_); }
   void Tokenize() { ParseSourceLine(line_, ctx_.state.lstLine); }
   /// The line as read, before tokenizing.
   std::string_view Raw() const { return line_; }

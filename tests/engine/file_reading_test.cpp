@@ -1,5 +1,7 @@
 #include "engine/file_reading.h"
 
+#include <cstdint>
+
 #include <gtest/gtest.h>
 
 #include "engine/errors.h"
@@ -62,7 +64,7 @@ TEST(LineReaderTest, ReadsLinesLongerThanTheBuffer) {
             (std::vector<std::string>{long_line, "z"}));
 }
 
-TEST(LineReaderTest, RemembersTheFirstLineEndAndCountsLines) {
+TEST(LineReaderTest, RemembersTheFirstLineEndAndWhereTheLineStarts) {
   TempFolder folder;
   RealFileSystem files;
   LineReader reader(files, folder.Write("f", "a\r\nb\nc"), LineEnds::kPosix);
@@ -70,7 +72,7 @@ TEST(LineReaderTest, RemembersTheFirstLineEndAndCountsLines) {
   while (reader.Next(line)) {
   }
   EXPECT_EQ(reader.FirstLineEnd(), "\r\n");
-  EXPECT_EQ(reader.LineNumber(), 3);
+  EXPECT_EQ(reader.LineOffset(), 5u);
 }
 
 TEST(LineReaderTest, AMissingFileRaisesAnErrorNamingIt) {
@@ -81,6 +83,51 @@ TEST(LineReaderTest, AMissingFileRaisesAnErrorNamingIt) {
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("gone.asm"), std::string::npos);
+  }
+}
+
+bool HoldsPair(std::string_view line) {
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const char a = static_cast<char>(line[i] | 0x20), b = static_cast<char>(line[i + 1] | 0x20);
+    if ((a == 'c' && b == 'r') || (a == 'd' && b == 'm')) return true;
+  }
+  return false;
+}
+
+// Lines of every length and line end, watched words in any case, some across the edges of
+// the read pieces: NextWatched gives the lines Next gives, in order, passing over only lines
+// without a watched pair.
+TEST(LineReaderTest, NextWatchedPassesOverOnlyLinesWithoutAWatchedPair) {
+  const char* const words[] = {"movlw", "MACRO", "endm", "EnDm", "call", "cr", "x"};
+  const char* const ends[] = {"\r\n", "\n", "\r", "\r\r\n"};
+  std::string bytes;
+  uint32_t seed = 7;
+  auto random = [&seed](uint32_t n) {
+    seed = seed * 1103515245 + 12345;
+    return (seed >> 16) % n;
+  };
+  while (bytes.size() < 300000) {
+    std::string line(random(90), ' ');
+    for (int k = random(4); k > 0; --k) line += words[random(7)] + std::string(" ");
+    bytes += line + ends[random(4)];
+  }
+  TempFolder folder;
+  const std::string path = folder.Write("f.asm", bytes);
+  RealFileSystem files;
+  for (LineEnds line_ends : {LineEnds::kWindows, LineEnds::kPosix}) {
+    LineReader all(files, path, line_ends);
+    LineReader watched(files, path, line_ends, {{'c', 'r'}, {'d', 'm'}});
+    std::string_view line, seen;
+    bool more = watched.NextWatched(seen);
+    while (all.Next(line)) {
+      if (more && all.LineOffset() == watched.LineOffset()) {
+        EXPECT_EQ(line, seen);
+        more = watched.NextWatched(seen);
+      } else {
+        ASSERT_FALSE(HoldsPair(line)) << "passed over at " << all.LineOffset();
+      }
+    }
+    EXPECT_FALSE(more);
   }
 }
 
