@@ -21,14 +21,7 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
                     const std::string& sFName) {
   ctx.state.Reset();
   ctx.state.lstFiles.Add(JoinPath(sPath, sFName));
-  FirstPass(ctx, sFName);
-  GetMacroCalls(ctx, sFName);
-  MacroChains chains;
-  while (ExpandMacros(ctx, chains, sFName)) {
-  }
-  KillMacroDuplicates(ctx, sFName);
-  GetSubCalls(ctx, sFName);
-  KillSubDuplicates(ctx, sFName);
+  AnalyzeCalls(ctx, sFName);
   if (!GenerateHierarchy(ctx, sFName)) {
     return {RunOutcome::kMainNotFound, "  " + sFName + ": Terminated, Main not found!"};
   }
@@ -41,6 +34,17 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
 }
 
 }  // namespace
+
+void AnalyzeCalls(RunContext& ctx, const std::string& sFName) {
+  FirstPass(ctx, sFName);
+  GetMacroCalls(ctx, sFName);
+  MacroChains chains;
+  while (ExpandMacros(ctx, chains, sFName)) {
+  }
+  KillMacroDuplicates(ctx, sFName);
+  GetSubCalls(ctx, sFName);
+  KillSubDuplicates(ctx, sFName);
+}
 
 RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
                       const std::string& sFName) {

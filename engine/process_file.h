@@ -15,6 +15,10 @@ struct RunResult {
   std::string status;
 };
 
+/// The passes from the first pass to the removal of the subroutines' repeats, on the files
+/// queued in lstFiles.
+void AnalyzeCalls(RunContext& ctx, const std::string& sFName);
+
 /// One analysis run of the file sFName in the folder sPath, from the reset of the state to
 /// the hierarchy in the file or on the clipboard. Never throws: a failure ends the run with
 /// the busy pointer gone and a status text that says what failed.

@@ -20,7 +20,7 @@ class GenerateHierarchyTest : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(GenerateHierarchyTest, BuildsThePreOrderTree) {
   AnalysisFixture fixture(LineEnds::kPosix);
-  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
+  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
   ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
   EXPECT_EQ(HierarchyText(fixture.state, LineEnds::kPosix), GetParam().hierarchy);
 }
@@ -64,7 +64,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(GenerateHierarchyTest, ReportsEachLevelAndEndsAfterTheLastOne) {
   AnalysisFixture fixture;
   fixture.state.sMainLabel = "main";
-  AnalyzeCalls(
+  AnalyzeFile(
       fixture.ctx,
       fixture.folder.Write("main.asm", "main call A\n return\nA call B\n return\nB return\n"),
       "main.asm");
@@ -78,8 +78,8 @@ TEST(GenerateHierarchyTest, ReportsEachLevelAndEndsAfterTheLastOne) {
 
 TEST(GenerateHierarchyTest, NoMainLabelGivesNothingEvenWithInterrupts) {
   AnalysisFixture fixture;
-  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", "hipriisr call h\n retfie\n"),
-               "main.asm");
+  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", "hipriisr call h\n retfie\n"),
+              "main.asm");
   EXPECT_FALSE(GenerateHierarchy(fixture.ctx, "main.asm"));
   EXPECT_EQ(fixture.state.lstPH.Count(), 0);
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Terminated, Main not found!");
@@ -88,8 +88,8 @@ TEST(GenerateHierarchyTest, NoMainLabelGivesNothingEvenWithInterrupts) {
 TEST(GenerateHierarchyTest, TheSameLabelForMainAndInterruptGivesTwoTrees) {
   AnalysisFixture fixture(LineEnds::kPosix);
   fixture.state.sIntLabel = "mainline";
-  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", "mainline call a\n bra $\n"),
-               "main.asm");
+  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", "mainline call a\n bra $\n"),
+              "main.asm");
   ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
   EXPECT_EQ(HierarchyText(fixture.state, LineEnds::kPosix),
             "; mainline\n;   a\n; mainline\n;   a\n");

@@ -21,7 +21,7 @@ class SubroutineWalkTest : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(SubroutineWalkTest, RecordsLabelsCallsAndSpecialRoutines) {
   AnalysisFixture fixture;
-  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
+  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
   const AnalysisState& state = fixture.state;
   EXPECT_EQ(SubCallsText(state), GetParam().sub_calls);
   EXPECT_EQ(state.iMainSub, GetParam().main);
@@ -101,11 +101,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubroutineWalkTest, MacroInvocationsAddTheMacrosCalleesWithArguments) {
   AnalysisFixture fixture;
-  AnalyzeCalls(fixture.ctx,
-               fixture.folder.Write("main.asm",
-                                    "blink macro led, other\n call Wait\n call led\n call other\n"
-                                    " endm\nsub1 blink Red\nmid BLINK x\n blink Green\n return\n"),
-               "main.asm");
+  AnalyzeFile(fixture.ctx,
+              fixture.folder.Write("main.asm",
+                                   "blink macro led, other\n call Wait\n call led\n call other\n"
+                                   " endm\nsub1 blink Red\nmid BLINK x\n blink Green\n return\n"),
+              "main.asm");
   EXPECT_EQ(SubCallsText(fixture.state),
             (std::vector<std::string>{"sub1: Wait | Red |  | Green", "mid: Wait | Green | "}));
 }
@@ -113,7 +113,7 @@ TEST(SubroutineWalkTest, MacroInvocationsAddTheMacrosCalleesWithArguments) {
 TEST(SubroutineWalkTest, StatusNamesEachFile) {
   AnalysisFixture fixture;
   fixture.folder.Write("defs.inc", "");
-  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", " include defs.inc\n"), "main.asm");
+  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", " include defs.inc\n"), "main.asm");
   const auto& statuses = fixture.host.statuses;
   EXPECT_NE(std::find(statuses.begin(), statuses.end(),
                       "  main.asm: Getting Subroutine Calls... (defs.inc)"),
@@ -124,7 +124,7 @@ TEST(SubroutineWalkTest, LabelsBeyond32767AreKept) {
   std::string source;
   for (int i = 0; i < 40000; ++i) source += "r" + std::to_string(i) + " call x\n return\n";
   AnalysisFixture fixture;
-  AnalyzeCalls(fixture.ctx, fixture.folder.Write("main.asm", source), "main.asm");
+  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", source), "main.asm");
   EXPECT_EQ(fixture.state.lstSubs.Count(), 40000);
   EXPECT_EQ(fixture.state.SubCalls.Item(39999).Items(), std::vector<std::string>{"x"});
 }

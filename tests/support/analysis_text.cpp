@@ -1,10 +1,6 @@
 #include "tests/support/analysis_text.h"
 
-#include "engine/duplicate_removal.h"
-#include "engine/first_pass.h"
-#include "engine/macro_calls.h"
-#include "engine/macro_expansion.h"
-#include "engine/subroutine_calls.h"
+#include "engine/process_file.h"
 
 namespace plindo {
 
@@ -19,17 +15,10 @@ std::vector<std::string> ListsText(const WorkingList& names, const CLists& lists
   return lines;
 }
 
-void AnalyzeCalls(RunContext& ctx, const std::string& path, const std::string& sFName) {
+void AnalyzeFile(RunContext& ctx, const std::string& path, const std::string& sFName) {
   ctx.state.Reset();
   ctx.state.lstFiles.Add(path);
-  FirstPass(ctx, sFName);
-  GetMacroCalls(ctx, sFName);
-  MacroChains chains;
-  while (ExpandMacros(ctx, chains, sFName)) {
-  }
-  KillMacroDuplicates(ctx, sFName);
-  GetSubCalls(ctx, sFName);
-  KillSubDuplicates(ctx, sFName);
+  AnalyzeCalls(ctx, sFName);
 }
 
 }  // namespace plindo

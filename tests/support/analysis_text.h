@@ -17,8 +17,7 @@ inline std::vector<std::string> MacroCallsText(const AnalysisState& state) {
   return ListsText(state.lstMacros, state.MacroCalls);
 }
 
-/// Runs the passes from the first pass to the removal of the subroutines' repeats on a file
-/// already written, as a run does.
-void AnalyzeCalls(RunContext& ctx, const std::string& path, const std::string& sFName);
+/// Resets the state and analyzes the calls of a file already written, as a run does.
+void AnalyzeFile(RunContext& ctx, const std::string& path, const std::string& sFName);
 
 }  // namespace plindo
