@@ -18,7 +18,6 @@ class ChunkReader {
   ChunkReader(FileSystem& files, const std::string& path);
   /// The next piece of the file, empty at its end.
   std::string_view NextChunk();
-  const std::string& Path() const { return path_; }
 
  private:
   std::string path_;
