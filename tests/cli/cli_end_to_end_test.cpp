@@ -54,6 +54,19 @@ TEST(CliEndToEndTest, IncorrectMacroExitsWith3NamingFileAndLine) {
   EXPECT_EQ(folder.Read("main.asm"), source);
 }
 
+TEST(CliEndToEndTest, BinaryBytesAreReadAsTextAndLeftAlone) {
+  TempFolder folder;
+  std::string bytes;
+  for (int round = 0; round < 64; ++round) {
+    for (int b = 0; b < 256; ++b) bytes.push_back(static_cast<char>(b ^ round));
+  }
+  folder.Write("main.asm", bytes + "\n return\nmainline call x\n");
+  CliRun run = RunCliBinary(folder / "main.asm");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "; mainline\n;   x\n");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
+}
+
 TEST(CliEndToEndTest, VerboseShowsEveryStatusText) {
   TempFolder folder;
   folder.Write("main.asm", "start return\n");
