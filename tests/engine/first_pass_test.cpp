@@ -45,7 +45,8 @@ TEST_F(FirstPassTest, QueuesTheProcessorHeaderFromTheStandardFolderAndSeesTheMar
 
 TEST_F(FirstPassTest, ReadsIncludesBreadthFirstAndEachPathOnce) {
   fixture.folder.Write("main.asm", " include a.inc\n include b.inc\n include a.inc\n");
-  fixture.folder.Write("a.inc", " include c.inc\n INCLUDE a.inc\n");
+  // a.inc includes itself and b.inc, which includes a.inc again.
+  fixture.folder.Write("a.inc", " include c.inc\n INCLUDE a.inc\n include b.inc\n");
   fixture.folder.Write("b.inc", " #Include \"a.inc\"\n");
   fixture.folder.Write("c.inc", "");
   Run();
