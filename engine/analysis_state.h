@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/clist.h"
+#include "engine/sub_call_lists.h"
 #include "engine/token_list.h"
 #include "engine/working_list.h"
 
@@ -17,10 +18,10 @@ struct AnalysisState {
   WorkingList lstMacros;  // macro names in definition order
   WorkingList lstSubs;    // every accepted label in the order met
 
-  CLists MacroCalls;   // per macro: the call list entries of its body
-  CLists MacroParams;  // per macro: its parameter names
-  CLists SubCalls;     // per label: the names called from it to the end of its subroutine
-  CList LocalTargets;  // jump and branch targets of the open subroutine
+  CLists MacroCalls;      // per macro: the call list entries of its body
+  CLists MacroParams;     // per macro: its parameter names
+  SubCallLists SubCalls;  // per label: the names called from it to the end of its subroutine
+  CList LocalTargets;     // jump and branch targets of the open subroutine
 
   bool bInMain = false;
   bool bInInt = false;

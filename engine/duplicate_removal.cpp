@@ -45,7 +45,7 @@ void KillMacroDuplicates(RunContext& ctx, const std::string& sFName) {
 void KillSubDuplicates(RunContext& ctx, const std::string& sFName) {
   for (int32_t i = 0; i < ctx.state.lstSubs.Count(); ++i) {
     ctx.Status(sFName, ": Killing Duplicates... (", ctx.state.lstSubs.Entry(i), ")");
-    KillDuplicates(ctx.state.SubCalls.Item(i));
+    ctx.state.SubCalls.KillDuplicates(i);
   }
 }
 

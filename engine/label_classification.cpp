@@ -88,7 +88,7 @@ void CheckLabel(AnalysisState& state, SubWalk& walk) {
   if (IsIgnoredLabel(state, walk.bMacro)) return;
   const std::string label(state.lstLine.Entry(0));
   state.lstSubs.Add(label);
-  state.SubCalls.Add("");
+  state.SubCalls.Add();
   const int32_t position = state.lstSubs.Count() - 1;
   walk.labels_since_start[label] = position;
   if (walk.bSub) return;

@@ -13,9 +13,7 @@ constexpr int32_t kFirstArgumentToken = 2;
 }  // namespace
 
 void AppendCall(AnalysisState& state, int32_t iSub, std::string_view callee) {
-  for (int32_t s = iSub; s < state.SubCalls.Count(); ++s) {
-    state.SubCalls.Item(s).Add(std::string(callee));
-  }
+  state.SubCalls.Append(iSub, callee);
 }
 
 void ExpandMacro(AnalysisState& state, int32_t iSub, int32_t iMacro) {

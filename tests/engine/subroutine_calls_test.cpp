@@ -22,7 +22,7 @@ class SubroutineWalkTest : public testing::TestWithParam<WalkCase> {};
 TEST_P(SubroutineWalkTest, RecordsLabelsCallsAndSpecialRoutines) {
   AnalysisFixture fixture;
   AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
-  const AnalysisState& state = fixture.state;
+  AnalysisState& state = fixture.state;
   EXPECT_EQ(SubCallsText(state), GetParam().sub_calls);
   EXPECT_EQ(state.iMainSub, GetParam().main);
   EXPECT_EQ(state.iIntSub, GetParam().interrupt);

@@ -9,13 +9,8 @@
 namespace plindo {
 
 /// Each list as "name: entry | entry", for compact comparisons.
-std::vector<std::string> ListsText(const WorkingList& names, const CLists& lists);
-inline std::vector<std::string> SubCallsText(const AnalysisState& state) {
-  return ListsText(state.lstSubs, state.SubCalls);
-}
-inline std::vector<std::string> MacroCallsText(const AnalysisState& state) {
-  return ListsText(state.lstMacros, state.MacroCalls);
-}
+std::vector<std::string> SubCallsText(AnalysisState& state);
+std::vector<std::string> MacroCallsText(const AnalysisState& state);
 
 /// Resets the state and analyzes the calls of a file already written, as a run does.
 void AnalyzeFile(RunContext& ctx, const std::string& path, const std::string& sFName);
