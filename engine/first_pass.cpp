@@ -45,14 +45,11 @@ void ReadFile(RunContext& ctx, const std::string& path, bool chosen) {
 }  // namespace
 
 void FirstPass(RunContext& ctx, const std::string& sFName) {
-  // The count is read afresh for every file: includes queued meanwhile are read in this pass.
-  for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
-    std::string path = ctx.state.lstFiles.Entry(i);
-    std::string bare = BareName(path);
-    ctx.Status(sFName, ": Getting Macro Names... (", bare, ")");
+  // Includes queued while a file is read are read later in this same pass.
+  ForEachQueuedFile(ctx, sFName, ": Getting Macro Names...", [&](const std::string& path) {
     FixLineEnds(ctx.files, path, CheckLineEnds(ctx.files, path, ctx.line_ends));
-    ReadFile(ctx, path, bare == sFName);
-  }
+    ReadFile(ctx, path, BareName(path) == sFName);
+  });
 }
 
 }  // namespace plindo

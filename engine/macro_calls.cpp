@@ -80,11 +80,8 @@ class MacroBodyWalk {
 
 void GetMacroCalls(RunContext& ctx, const std::string& sFName) {
   MacroBodyWalk walk(ctx);
-  for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
-    const std::string path = ctx.state.lstFiles.Entry(i);
-    ctx.Status(sFName, ": Getting Macro Calls... (", BareName(path), ")");
-    walk.ReadFile(path);
-  }
+  ForEachQueuedFile(ctx, sFName, ": Getting Macro Calls...",
+                    [&](const std::string& path) { walk.ReadFile(path); });
 }
 
 }  // namespace plindo

@@ -4,6 +4,7 @@
 
 #include "engine/file_reading.h"
 #include "engine/run_context.h"
+#include "engine/text.h"
 #include "engine/tokenizer.h"
 
 namespace plindo {
@@ -18,6 +19,19 @@ void ParseSourceLine(std::string_view line, TokenList& lstLine);
 /// and the first or second word of any other.
 template <typename Wanted>
 bool MayHaveMnemonic(std::string_view line, Wanted wanted);
+
+/// Calls `read` with the path of every queued file, in queue order, after showing the pass's
+/// progress text for it: "  " + sFName + `text` + " (" + bare name + ")". The count is read
+/// afresh for every file, so files queued meanwhile are read in the same pass.
+template <typename Read>
+void ForEachQueuedFile(RunContext& ctx, const std::string& sFName, std::string_view text,
+                       Read read) {
+  for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
+    const std::string path = ctx.state.lstFiles.Entry(i);
+    ctx.Status(sFName, text, " (", BareName(path), ")");
+    read(path);
+  }
+}
 
 /// Reads a source file line by line; Next leaves each line's tokens in lstLine, valid until
 /// the next line is read. lstLine is emptied when the file is done, so that it never points

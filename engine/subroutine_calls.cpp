@@ -154,11 +154,8 @@ class SubroutineWalk {
 
 void GetSubCalls(RunContext& ctx, const std::string& sFName) {
   SubroutineWalk walk(ctx);
-  for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
-    const std::string path = ctx.state.lstFiles.Entry(i);
-    ctx.Status(sFName, ": Getting Subroutine Calls... (", BareName(path), ")");
-    walk.ReadFile(path);
-  }
+  ForEachQueuedFile(ctx, sFName, ": Getting Subroutine Calls...",
+                    [&](const std::string& path) { walk.ReadFile(path); });
 }
 
 }  // namespace plindo
