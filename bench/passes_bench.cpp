@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "bench/generator/project_writer.h"
-#include "engine/analysis_state.h"
 #include "engine/duplicate_removal.h"
 #include "engine/file_reading.h"
 #include "engine/first_pass.h"
@@ -43,8 +42,8 @@ class QuietHost : public Host {
   explicit QuietHost(std::string folder) : folder_(std::move(folder)) {}
   void SetStatus(const std::string&) override {}
   void SetBusy(bool) override {}
-  bool AutoUpdate() const override { return false; }
   std::string CurrentFolder() const override { return folder_; }
+  void ShowOutcome(const RunResult&, const std::string&) override {}
 
  private:
   std::string folder_;
@@ -88,42 +87,47 @@ enum class Pass {
   kGenerateHierarchy,
 };
 
-/// The state and services of one run, as the command line sets them up.
+/// What the passes of one run hand each other: the passes before the one timed leave it.
+struct Results {
+  FirstPassResult first;
+  MacroChains chains;
+  Subroutines subs;
+};
+
+/// The settings and services of one run, as the command line sets them up.
 struct Run {
   explicit Run(const std::string& run_folder) : folder(run_folder), host(run_folder) {
-    state.sMplabPath = GetMplabPath();
+    settings.sMplabPath = GetMplabPath();
+    settings.bAutoUpdate = false;
   }
 
-  /// The reset and the queued chosen file that every run starts with.
-  void Start() {
-    state.Reset();
-    chains = {};
-    state.lstFiles.Add(JoinPath(folder, kMainFile));
-  }
+  /// The results every run starts from.
+  void Start() { results = {}; }
 
   void Do(Pass pass) {
+    MacroTable& macros = results.first.macros;
     switch (pass) {
       case Pass::kFirstPass:
-        FirstPass(ctx, kMainFile);
+        results.first = FirstPass(ctx, JoinPath(folder, kMainFile), kMainFile);
         break;
       case Pass::kGetMacroCalls:
-        GetMacroCalls(ctx, kMainFile);
+        GetMacroCalls(ctx, results.first.files, macros, kMainFile);
         break;
       case Pass::kExpandMacros:
-        while (ExpandMacros(ctx, chains, kMainFile)) {
+        while (ExpandMacros(ctx, macros, results.chains, kMainFile)) {
         }
         break;
       case Pass::kKillMacroDuplicates:
-        KillMacroDuplicates(ctx, kMainFile);
+        KillMacroDuplicates(ctx, macros, kMainFile);
         break;
       case Pass::kGetSubCalls:
-        GetSubCalls(ctx, kMainFile);
+        results.subs = GetSubCalls(ctx, results.first.files, macros, kMainFile);
         break;
       case Pass::kKillSubDuplicates:
-        KillSubDuplicates(ctx, kMainFile);
+        KillSubDuplicates(ctx, results.subs, kMainFile);
         break;
       case Pass::kGenerateHierarchy:
-        benchmark::DoNotOptimize(GenerateHierarchy(ctx, kMainFile));
+        benchmark::DoNotOptimize(GenerateHierarchy(ctx, results.subs, kMainFile));
         break;
     }
   }
@@ -137,18 +141,18 @@ struct Run {
   }
 
   std::string folder;
-  AnalysisState state;
-  MacroChains chains;
+  Settings settings;
+  Results results;
   RealFileSystem files;
   QuietHost host;
-  RunContext ctx{state, files, host};
+  RunContext ctx{settings, files, host};
 };
 
 /// Every line of every file a run reads, as the passes read them.
 std::vector<std::string> ProjectLines(Run& run) {
   run.PrepareFor(Pass::kGetMacroCalls);
   std::vector<std::string> lines;
-  for (const std::string& path : run.state.lstFiles.Entries()) {
+  for (const std::string& path : run.results.first.files.lstFiles.Entries()) {
     LineReader reader(run.files, path, run.ctx.line_ends);
     std::string_view line;
     while (reader.Next(line)) lines.emplace_back(line);
@@ -161,10 +165,11 @@ void BM_ParseLine(benchmark::State& timing, const Project* project) {
   std::vector<std::string> lines = ProjectLines(run);
   std::size_t bytes = 0;
   for (const std::string& line : lines) bytes += line.size();
+  TokenList tokens;
   for (auto _ : timing) {
     for (const std::string& line : lines) {
-      ParseLine(line, run.state.lstLine);
-      benchmark::DoNotOptimize(run.state.lstLine.Count());
+      ParseLine(line, tokens);
+      benchmark::DoNotOptimize(tokens.Count());
     }
   }
   timing.SetBytesProcessed(static_cast<int64_t>(timing.iterations() * bytes));
@@ -175,12 +180,10 @@ void BM_ParseLine(benchmark::State& timing, const Project* project) {
 void BM_Pass(benchmark::State& timing, Pass pass, const Project* project) {
   Run run(FolderOf(*project));
   run.PrepareFor(pass);
-  const AnalysisState before = run.state;
-  const MacroChains chains_before = run.chains;
+  const Results before = run.results;
   for (auto _ : timing) {
     timing.PauseTiming();
-    run.state = before;
-    run.chains = chains_before;
+    run.results = before;
     timing.ResumeTiming();
     run.Do(pass);
   }
@@ -190,19 +193,21 @@ void BM_Pass(benchmark::State& timing, Pass pass, const Project* project) {
 void BM_PassesToKillSubDuplicates(benchmark::State& timing, const Project* project) {
   Run run(FolderOf(*project));
   for (auto _ : timing) run.PrepareFor(Pass::kGenerateHierarchy);
-  timing.counters["labels"] = static_cast<double>(run.state.lstSubs.Count());
-  timing.counters["macros"] = static_cast<double>(run.state.lstMacros.Count());
+  timing.counters["labels"] = static_cast<double>(run.results.subs.lstSubs.Count());
+  timing.counters["macros"] = static_cast<double>(run.results.first.macros.lstMacros.Count());
 }
 
 /// A whole run as the command line makes it, the hierarchy text included.
 void BM_ProcessFile(benchmark::State& timing, const Project* project) {
   Run run(FolderOf(*project));
   DiscardingClipboard clipboard;
+  std::size_t entries = 0;
   for (auto _ : timing) {
     RunResult result = ProcessFile(run.ctx, clipboard, run.folder, kMainFile);
-    if (result.outcome != RunOutcome::kCopied) timing.SkipWithError(result.status.c_str());
+    if (result.outcome != RunOutcome::kTextOut) timing.SkipWithError(result.failure.reason.c_str());
+    entries = result.hierarchy.entries.size();
   }
-  timing.counters["entries"] = static_cast<double>(run.state.lstPH.Count());
+  timing.counters["entries"] = static_cast<double>(entries);
 }
 
 struct NamedPass {

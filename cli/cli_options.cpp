@@ -6,30 +6,40 @@
 
 namespace plindo {
 
-const char* const kCliUsage =
-    "Usage: plindo-cli [options] FILE\n"
-    "Writes the program hierarchy of the assembly source FILE to standard output.\n"
-    "\n"
-    "  --update             write it into FILE after its \"program hierarchy\" marker line\n"
-    "                       (FILE is backed up first); without a marker line, print it\n"
-    "  --main NAME          label of the mainline code (default mainline)\n"
-    "  --int NAME           label of the single-level interrupt code (default intservice)\n"
-    "  --int-low NAME       label of the low-priority interrupt code (default lopriisr)\n"
-    "  --int-high NAME      label of the high-priority interrupt code (default hipriisr)\n"
-    "  --include-dir DIR    standard include folder (default: the processor headers found)\n"
-    "  --verbose            show every progress text on standard error\n"
-    "  --help               show this text\n"
-    "  --version            show the version\n"
-    "\n"
-    "Exit codes: 0 done, 1 main label not found, 2 usage error, 3 the run failed.\n";
+std::string CliUsage() {
+  const Settings defaults;
+  return "Usage: plindo-cli [options] FILE\n"
+         "Writes the program hierarchy of the assembly source FILE to standard output.\n"
+         "\n"
+         "  --update             write it into FILE after its \"program hierarchy\" marker line\n"
+         "                       (FILE is backed up first); without a marker line, print it\n"
+         "  --main NAME          label of the mainline code (default " +
+         defaults.sMainLabel +
+         ")\n"
+         "  --int NAME           label of the single-level interrupt code (default " +
+         defaults.sIntLabel +
+         ")\n"
+         "  --int-low NAME       label of the low-priority interrupt code (default " +
+         defaults.sIntLowLabel +
+         ")\n"
+         "  --int-high NAME      label of the high-priority interrupt code (default " +
+         defaults.sIntHighLabel +
+         ")\n"
+         "  --include-dir DIR    standard include folder (default: the processor headers found)\n"
+         "  --verbose            show every progress text on standard error\n"
+         "  --help               show this text\n"
+         "  --version            show the version\n"
+         "\n"
+         "Exit codes: 0 done, 1 main label not found, 2 usage error, 3 the run failed.\n";
+}
 
 namespace {
 
 std::string* TakeValue(CliOptions& options, const std::string& name) {
-  if (name == "--main") return &options.main_label;
-  if (name == "--int") return &options.int_label;
-  if (name == "--int-low") return &options.int_low_label;
-  if (name == "--int-high") return &options.int_high_label;
+  if (name == "--main") return &options.settings.sMainLabel;
+  if (name == "--int") return &options.settings.sIntLabel;
+  if (name == "--int-low") return &options.settings.sIntLowLabel;
+  if (name == "--int-high") return &options.settings.sIntHighLabel;
   if (name == "--include-dir") return &options.include_dir.emplace();
   return nullptr;
 }

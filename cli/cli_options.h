@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/settings.h"
+
 namespace plindo {
 
 struct CliOptions {
@@ -12,10 +14,8 @@ struct CliOptions {
   bool verbose = false;
   bool help = false;
   bool version = false;
-  std::string main_label = "mainline";
-  std::string int_label = "intservice";
-  std::string int_low_label = "lopriisr";
-  std::string int_high_label = "hipriisr";
+  /// The labels as given (lower-cased); the other fields are filled in by the run.
+  Settings settings;
   std::optional<std::string> include_dir;
 };
 
@@ -28,6 +28,7 @@ struct ParsedOptions {
 /// labels dialog does.
 ParsedOptions ParseCliOptions(const std::vector<std::string>& args);
 
-extern const char* const kCliUsage;
+/// The text of --help, also shown after a usage error.
+std::string CliUsage();
 
 }  // namespace plindo

@@ -11,19 +11,19 @@ namespace plindo {
 /// The command line as the front end of a run: progress on stderr when asked for.
 class ConsoleHost : public Host {
  public:
-  ConsoleHost(std::FILE* err, bool verbose, bool auto_update, std::string folder)
-      : err_(err), verbose_(verbose), auto_update_(auto_update), folder_(std::move(folder)) {}
+  ConsoleHost(std::FILE* err, bool verbose, std::string folder)
+      : err_(err), verbose_(verbose), folder_(std::move(folder)) {}
 
   void SetStatus(const std::string& text) override;
   bool ShowsProgress() const override { return verbose_; }
   void SetBusy(bool) override {}
-  bool AutoUpdate() const override { return auto_update_; }
   std::string CurrentFolder() const override { return folder_; }
+  /// With --verbose the outcome ends the progress texts; otherwise only trouble is told.
+  void ShowOutcome(const RunResult& result, const std::string& sFName) override;
 
  private:
   std::FILE* err_;
   bool verbose_;
-  bool auto_update_;
   std::string folder_;
 };
 

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <string>
-
-#include "engine/run_context.h"
+#include "engine/hierarchy.h"
+#include "engine/line_ends.h"
 #include "platform/clipboard.h"
 
 namespace plindo {
 
-/// The hierarchy as comment lines, one an entry, each ended by the platform's line end.
-std::string HierarchyText(const AnalysisState& state, LineEnds line_ends);
-
-/// Places the hierarchy text on the clipboard; raises an error when it is refused.
-void ClipboardPH(RunContext& ctx, Clipboard& clipboard);
+/// Hands the hierarchy text to the front end's text sink (the clipboard in the window,
+/// standard output on the command line), each line ended by the platform's line end; raises
+/// an error when it is refused.
+void ClipboardPH(const Hierarchy& hierarchy, Clipboard& clipboard, LineEnds line_ends);
 
 }  // namespace plindo

@@ -35,17 +35,17 @@ void KillDuplicates(CList& lstList) {
   if (kept.size() != items.size()) lstList.Assign(std::move(kept));
 }
 
-void KillMacroDuplicates(RunContext& ctx, const std::string& sFName) {
-  for (int32_t i = 0; i < ctx.state.lstMacros.Count(); ++i) {
-    ctx.Status(sFName, ": Killing Duplicates... (", ctx.state.lstMacros.Entry(i), ")");
-    KillDuplicates(ctx.state.MacroCalls.Item(i));
+void KillMacroDuplicates(RunContext& ctx, MacroTable& macros, const std::string& sFName) {
+  for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
+    ctx.Status(sFName, ": Killing Duplicates... (", macros.lstMacros.Entry(i), ")");
+    KillDuplicates(macros.MacroCalls.Item(i));
   }
 }
 
-void KillSubDuplicates(RunContext& ctx, const std::string& sFName) {
-  for (int32_t i = 0; i < ctx.state.lstSubs.Count(); ++i) {
-    ctx.Status(sFName, ": Killing Duplicates... (", ctx.state.lstSubs.Entry(i), ")");
-    ctx.state.SubCalls.KillDuplicates(i);
+void KillSubDuplicates(RunContext& ctx, Subroutines& subs, const std::string& sFName) {
+  for (int32_t i = 0; i < subs.lstSubs.Count(); ++i) {
+    ctx.Status(sFName, ": Killing Duplicates... (", subs.lstSubs.Entry(i), ")");
+    subs.SubCalls.KillDuplicates(i);
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include "engine/backup.h"
 #include "engine/errors.h"
+#include "engine/text.h"
 
 namespace plindo {
 namespace {
@@ -49,6 +50,27 @@ void MoveIntoPlace(FileSystem& files, const std::string& temporary, const std::s
   throw FileError(path, "Could not replace " + path + ": " + reason + outcome);
 }
 
+/// The folder that holds `path`, its backup and its temporary file.
+std::string FolderToSync(const std::string& path) {
+  std::string folder = FolderOf(path);
+  // FolderOf gives "" for a file in the root as well as for a bare name.
+  if (folder.empty() && !path.empty() && path.front() == kPathSeparator) folder = kPathSeparator;
+  return folder;
+}
+
+/// Makes the backup and the replacement survive a crash. When that fails, both contents
+/// already stand whole under their names and nothing is undone (a rename back would be no
+/// more durable), but the run fails: the update is not reported done until it is durable.
+void SyncFolderOf(FileSystem& files, const std::string& path, const Backup& backup) {
+  std::error_code error;
+  files.SyncFolder(FolderToSync(path), error);
+  if (error) {
+    throw FileError(path, "Could not make the update of " + path + " durable: " + error.message() +
+                              "; the new content is in place and the earlier content is kept as " +
+                              backup.path);
+  }
+}
+
 }  // namespace
 
 void BufferedWriter::Write(std::string_view bytes) {
@@ -72,6 +94,7 @@ void BufferedWriter::Flush() {
 std::string RewriteFile(FileSystem& files, const std::string& path,
                         const std::function<void(BufferedWriter&)>& produce) {
   TemporaryFile temporary = CreateTemporaryNextTo(files, path);
+  Backup backup;
   try {
     // The new file keeps the access rights of the one it replaces; where they cannot be
     // copied, it keeps the folder's defaults.
@@ -80,6 +103,7 @@ std::string RewriteFile(FileSystem& files, const std::string& path,
     BufferedWriter writer(*temporary.file, temporary.path);
     produce(writer);
     writer.Flush();
+    // Close syncs the data, so the rename below never puts an empty or partial file in place.
     std::error_code error;
     temporary.file->Close(error);
     if (error) {
@@ -87,14 +111,16 @@ std::string RewriteFile(FileSystem& files, const std::string& path,
                                 path + " is unchanged");
     }
     temporary.file.reset();
-    Backup backup = BackupFile(files, path);
+    backup = BackupFile(files, path);
     MoveIntoPlace(files, temporary.path, path, backup);
-    return backup.path;
   } catch (...) {
     temporary.file.reset();
     RemoveQuietly(files, temporary.path);
     throw;
   }
+  // Past the rename the temporary name is gone, so this stays out of the cleanup above.
+  SyncFolderOf(files, path, backup);
+  return backup.path;
 }
 
 }  // namespace plindo

@@ -25,9 +25,10 @@ class BufferedWriter {
 
 /// Replaces the content of `path` by what `produce` writes, keeping the earlier content under
 /// a numbered backup name, which is returned. The new content goes to a temporary file in
-/// the same folder first; the file under the user's name is replaced by one rename. On any
-/// failure the earlier content stands, whole, under its own name or its backup name, no
-/// temporary file remains, and the FileError raised says which.
+/// the same folder first and synced; the file under the user's name is replaced by one rename,
+/// and the folder is synced before this returns. On any failure the earlier content stands,
+/// whole, under its own name or its backup name, no temporary file remains, and the FileError
+/// raised says which.
 std::string RewriteFile(FileSystem& files, const std::string& path,
                         const std::function<void(BufferedWriter&)>& produce);
 

@@ -2,6 +2,7 @@
 
 #include "engine/hierarchy_block.h"
 #include "engine/include_files.h"
+#include "engine/instruction_set.h"
 #include "engine/line_end_repair.h"
 #include "engine/source_lines.h"
 #include "engine/text.h"
@@ -9,47 +10,61 @@
 namespace plindo {
 namespace {
 
-bool IsIncludeOrMacro(std::string_view word) {
-  return EqualsIgnoringCase(word, "#include") || EqualsIgnoringCase(word, "include") ||
-         EqualsIgnoringCase(word, "macro");
+Directive DirectiveOf(std::string_view word) {
+  const WordInfo* info = FindWord(LowerWord(word).View());
+  return info == nullptr ? Directive::kNone : info->directive;
 }
 
-void RecordMacroDefinition(AnalysisState& state) {
-  state.lstMacros.Add(std::string(state.lstLine.Entry(0)));
-  state.MacroCalls.Add("");
-  CList& params = state.MacroParams.Add("");
-  for (int32_t k = 2; k < state.lstLine.Count(); ++k)
-    params.Add(std::string(state.lstLine.Entry(k)));
+bool IsIncludeOrMacro(const WordInfo& info) {
+  return info.directive == Directive::kInclude || info.directive == Directive::kMacro;
 }
 
-void ReadFile(RunContext& ctx, const std::string& path, bool chosen) {
-  AnalysisState& state = ctx.state;
-  // "include" and "#include" hold "lu", "macro" holds "cr": other lines need no look, but
-  // for the marker in the chosen file.
-  SourceLines lines(ctx, path, {{'l', 'u'}, {'c', 'r'}});
-  while (chosen && !state.bPHFound ? lines.ReadLine() : lines.ReadWatchedLine()) {
-    if (chosen && !state.bPHFound && IsMarkerLine(lines.Raw())) {
-      state.bPHFound = true;
-    }
-    if (!MayHaveMnemonic(lines.Raw(), IsIncludeOrMacro)) continue;
+bool IsIncludeOrMacroWord(std::string_view word) {
+  const WordInfo* info = FindWord(LowerWord(word).View());
+  return info != nullptr && IsIncludeOrMacro(*info);
+}
+
+void RecordMacroDefinition(const TokenList& line, MacroTable& macros) {
+  macros.lstMacros.Add(std::string(line.Entry(0)));
+  macros.MacroCalls.Add("");
+  CList& params = macros.MacroParams.Add("");
+  for (int32_t k = 2; k < line.Count(); ++k) params.Add(std::string(line.Entry(k)));
+}
+
+void ReadFile(RunContext& ctx, const std::string& path, bool chosen, FirstPassResult& result) {
+  SourceFiles& files = result.files;
+  // Only lines with includes and macro definitions need a look, but for the marker in the
+  // chosen file.
+  static const std::vector<LetterPair> kWatched = WatchedPairs(IsIncludeOrMacro);
+  SourceLines lines(ctx, path, kWatched);
+  while (chosen && !files.bPHFound ? lines.ReadLine() : lines.ReadWatchedLine()) {
+    if (chosen && !files.bPHFound && IsMarkerLine(lines.Raw())) files.bPHFound = true;
+    if (!MayHaveMnemonic(lines.Raw(), IsIncludeOrMacroWord)) continue;
     lines.Tokenize();
-    const std::string_view directive = state.lstLine.Entry(1);
-    if (EqualsIgnoringCase(directive, "#include") || EqualsIgnoringCase(directive, "include")) {
-      if (state.lstLine.Count() >= 3) AddFile(ctx, std::string(state.lstLine.Entry(2)));
-    } else if (EqualsIgnoringCase(directive, "macro")) {
-      RecordMacroDefinition(state);
+    const TokenList& line = lines.Tokens();
+    const Directive directive = DirectiveOf(line.Entry(1));
+    if (directive == Directive::kInclude) {
+      if (line.Count() >= 3) AddFile(ctx, files.lstFiles, std::string(line.Entry(2)));
+    } else if (directive == Directive::kMacro) {
+      RecordMacroDefinition(line, result.macros);
     }
   }
 }
 
 }  // namespace
 
-void FirstPass(RunContext& ctx, const std::string& sFName) {
-  // Includes queued while a file is read are read later in this same pass.
-  ForEachQueuedFile(ctx, sFName, ": Getting Macro Names...", [&](const std::string& path) {
-    FixLineEnds(ctx.files, path, CheckLineEnds(ctx.files, path, ctx.line_ends));
-    ReadFile(ctx, path, BareName(path) == sFName);
-  });
+FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
+                          const std::string& sFName) {
+  FirstPassResult result;
+  result.files.lstFiles.Add(chosen_path);
+  // Includes queued while a file is read are read later in this same pass. Only the chosen
+  // file, the first queued, may hold the marker: an include may share its bare name.
+  ForEachQueuedFile(ctx, result.files.lstFiles, sFName, ": Getting Macro Names...",
+                    [&](int32_t position, const std::string& path) {
+                      FixLineEnds(ctx.files, path, CheckLineEnds(ctx.files, path, ctx.line_ends));
+                      ReadFile(ctx, path, position == 0, result);
+                    });
+  return result;
 }
 
 }  // namespace plindo

@@ -2,12 +2,21 @@
 
 #include <string>
 
+#include "engine/macro_table.h"
 #include "engine/run_context.h"
+#include "engine/source_files.h"
 
 namespace plindo {
 
-/// Reads every queued file once, in queue order: repairs its line ends, queues its includes,
-/// collects the macro definitions and notes whether the chosen file holds the marker.
-void FirstPass(RunContext& ctx, const std::string& sFName);
+struct FirstPassResult {
+  SourceFiles files;
+  MacroTable macros;  // names and parameters; every call list empty
+};
+
+/// Reads the chosen file at `chosen_path`, then every include it leads to, once each in
+/// queue order: repairs its line ends, queues its includes, collects the macro definitions
+/// and notes whether the chosen file holds the marker.
+FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
+                          const std::string& sFName);
 
 }  // namespace plindo

@@ -12,14 +12,18 @@ namespace {
 
 class HierarchyBuilder {
  public:
-  explicit HierarchyBuilder(AnalysisState& state)
-      : state_(state), labels_(state.lstSubs.Entries()) {}
+  explicit HierarchyBuilder(Subroutines& subs) : subs_(subs), labels_(subs.lstSubs.Entries()) {
+    // Room for the largest hierarchy up front: growing would copy the entries and touch
+    // twice the memory, and untouched room costs nothing.
+    hierarchy_.entries.reserve(kMaxHierarchyEntries);
+  }
 
   /// Adds a root and its tree in pre-order. A root is expanded with the call list at its own
   /// position, even when its name first stands elsewhere as an ordinary label; every entry
   /// below it is looked up by name.
-  void AddTree(int32_t position) {
-    const std::string& root = state_.lstSubs.Entry(position);
+  void AddTree(RootKind kind, int32_t position) {
+    const std::string& root = subs_.lstSubs.Entry(position);
+    hierarchy_.roots.push_back({kind, hierarchy_.entries.size()});
     Append(root, 0);
     Enter(root, position);
     while (!stack_.empty()) {
@@ -38,6 +42,7 @@ class HierarchyBuilder {
   }
 
   int32_t Depth() const { return depth_; }
+  Hierarchy Take() { return std::move(hierarchy_); }
 
  private:
   struct Frame {
@@ -52,7 +57,7 @@ class HierarchyBuilder {
   }
 
   void Enter(const std::string& name, int32_t position) {
-    stack_.push_back({&name, &state_.SubCalls.Item(position).Items(), 0});
+    stack_.push_back({&name, &subs_.SubCalls.Item(position).Items(), 0});
     ++ancestors_[name];
   }
 
@@ -62,17 +67,17 @@ class HierarchyBuilder {
   }
 
   void Append(const std::string& name, int32_t level) {
-    if (state_.lstPH.Count() == kMaxHierarchyEntries) {
+    if (hierarchy_.entries.size() == kMaxHierarchyEntries) {
       throw LimitError("The program hierarchy would pass " + std::to_string(kMaxHierarchyEntries) +
                        " entries; nothing was written or copied");
     }
-    state_.lstPH.Add(name);
-    state_.lstPH.SetTag(state_.lstPH.NewIndex(), level);
+    hierarchy_.entries.push_back({name, level});
     if (level > depth_) depth_ = level;
   }
 
-  AnalysisState& state_;
+  Subroutines& subs_;
   FirstIndex labels_;
+  Hierarchy hierarchy_;
   std::vector<Frame> stack_;
   std::unordered_map<std::string_view, int32_t, StringHash> ancestors_;
   int32_t depth_ = 0;
@@ -80,25 +85,22 @@ class HierarchyBuilder {
 
 }  // namespace
 
-bool GenerateHierarchy(RunContext& ctx, const std::string& sFName) {
-  AnalysisState& state = ctx.state;
-  if (state.iMainSub == -1) {
+std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
+                                           const std::string& sFName) {
+  if (subs.iMainSub == -1) {
     ctx.Status(sFName, ": Terminated, Main not found!");
-    return false;
+    return std::nullopt;
   }
-  // Room for the largest hierarchy up front: growing would copy the list and touch twice
-  // the memory, and untouched room costs nothing.
-  state.lstPH.Reserve(kMaxHierarchyEntries);
-  HierarchyBuilder builder(state);
-  builder.AddTree(state.iMainSub);
-  if (state.bIntFound) builder.AddTree(state.iIntSub);
-  if (state.bIntHighFound) builder.AddTree(state.iIntHighSub);
+  HierarchyBuilder builder(subs);
+  builder.AddTree(RootKind::kMain, subs.iMainSub);
+  if (subs.bIntFound) builder.AddTree(RootKind::kInterrupt, subs.iIntSub);
+  if (subs.bIntHighFound) builder.AddTree(RootKind::kInterruptHigh, subs.iIntHighSub);
   // Built depth first; the levels are reported as a level-by-level build meets them, up to
   // the first level that adds nothing.
   for (int32_t level = 0; level <= builder.Depth(); ++level) {
     ctx.Status(sFName, ": Generating Level ", std::to_string(level), "...");
   }
-  return true;
+  return builder.Take();
 }
 
 }  // namespace plindo

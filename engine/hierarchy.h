@@ -1,18 +1,40 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/run_context.h"
+#include "engine/subroutines.h"
 
 namespace plindo {
 
 /// A hierarchy may hold at most this many entries.
 inline constexpr int32_t kMaxHierarchyEntries = 32767;
 
-/// Builds the hierarchy in lstPH (the tag of an entry is its level): the main routine, then
-/// the interrupt routines, each followed by its callees in pre-order. False when there is no
-/// main routine.
-bool GenerateHierarchy(RunContext& ctx, const std::string& sFName);
+struct HierarchyEntry {
+  std::string name;
+  int32_t level = 0;  // 0 for a root, one more for each call below it
+};
+
+enum class RootKind { kMain, kInterrupt, kInterruptHigh };
+
+struct HierarchyRoot {
+  RootKind kind = RootKind::kMain;
+  std::size_t entry = 0;  // the root's position among the entries
+};
+
+/// The call tree of a run: the main routine, then the interrupt routines, each followed by
+/// its callees in pre-order.
+struct Hierarchy {
+  std::vector<HierarchyEntry> entries;
+  std::vector<HierarchyRoot> roots;
+};
+
+/// Builds the hierarchy from the subroutines' call lists; no value when there is no main
+/// routine. Raises LimitError when it would pass kMaxHierarchyEntries.
+std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
+                                           const std::string& sFName);
 
 }  // namespace plindo

@@ -2,23 +2,22 @@
 
 #include "engine/file_reading.h"
 #include "engine/file_rewrite.h"
+#include "engine/hierarchy_text.h"
 #include "engine/text.h"
 
 namespace plindo {
 namespace {
 
-void WriteBlock(const WorkingList& lstPH, const std::string& line_end, BufferedWriter& out) {
-  for (int32_t i = 0; i < lstPH.Count(); ++i) {
-    const int32_t level = lstPH.Tag(i);
-    if (level == 0) {
+/// The block: a lone ";" before every tree and after the last, the entries' lines between.
+void WriteBlock(const Hierarchy& hierarchy, const std::string& line_end, BufferedWriter& out) {
+  ForEachHierarchyLine(hierarchy, [&](std::string_view line, bool root) {
+    if (root) {
       out.Put(';');
       out.Write(line_end);
     }
-    out.Write("; ");
-    out.Write(std::string(2 * static_cast<std::size_t>(level), ' '));
-    out.Write(lstPH.Entry(i));
+    out.Write(line);
     out.Write(line_end);
-  }
+  });
   out.Put(';');
   out.Write(line_end);
 }
@@ -26,8 +25,9 @@ void WriteBlock(const WorkingList& lstPH, const std::string& line_end, BufferedW
 /// Copies the file line by line, the old blocks replaced by the new one.
 class BlockWriter {
  public:
-  BlockWriter(RunContext& ctx, const std::string& path, BufferedWriter& out)
-      : ctx_(ctx), reader_(ctx.files, path, ctx.line_ends), out_(out) {}
+  BlockWriter(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path,
+              BufferedWriter& out)
+      : ctx_(ctx), hierarchy_(hierarchy), reader_(ctx.files, path, ctx.line_ends), out_(out) {}
 
   void Copy() {
     std::string_view line;
@@ -37,7 +37,7 @@ class BlockWriter {
       bool more;
       while ((more = reader_.Next(line)) && IsOldBlockLine(line)) {
       }
-      WriteBlock(ctx_.state.lstPH, LineEnd(), out_);
+      WriteBlock(hierarchy_, LineEnd(), out_);
       // The line that ended the block is copied and not looked at for the marker again. An
       // old block that runs to the end of the file still gets the whole new block.
       if (more) WriteLine(line);
@@ -61,6 +61,7 @@ class BlockWriter {
   }
 
   RunContext& ctx_;
+  const Hierarchy& hierarchy_;
   LineReader reader_;
   BufferedWriter& out_;
   std::string line_end_;
@@ -76,9 +77,9 @@ bool IsOldBlockLine(std::string_view line) {
          line.find(";;") == std::string_view::npos;
 }
 
-void AlterFile(RunContext& ctx, const std::string& sPath, const std::string& sFName) {
-  const std::string path = JoinPath(sPath, sFName);
-  RewriteFile(ctx.files, path, [&](BufferedWriter& out) { BlockWriter(ctx, path, out).Copy(); });
+std::string AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path) {
+  return RewriteFile(ctx.files, path,
+                     [&](BufferedWriter& out) { BlockWriter(ctx, hierarchy, path, out).Copy(); });
 }
 
 }  // namespace plindo

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/hierarchy.h"
 #include "engine/run_context.h"
 
 namespace plindo {
@@ -14,8 +15,9 @@ bool IsMarkerLine(std::string_view line);
 /// or tab is ";") without ";;". Any other line ends the block.
 bool IsOldBlockLine(std::string_view line);
 
-/// Writes the hierarchy into the chosen file after every marker line, in place of the block
-/// an earlier run left there, keeping the earlier content as a numbered backup.
-void AlterFile(RunContext& ctx, const std::string& sPath, const std::string& sFName);
+/// Writes the hierarchy into the chosen file at `path` after every marker line, in place of
+/// the block an earlier run left there, keeping the earlier content as a numbered backup,
+/// whose path is returned.
+std::string AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path);
 
 }  // namespace plindo

@@ -4,6 +4,8 @@
 
 namespace plindo {
 
+struct RunResult;
+
 /// What a run needs of the front end that starts it (the window, the command line, a test).
 class Host {
  public:
@@ -13,10 +15,11 @@ class Host {
   /// False when progress texts are thrown away, so that a run need not build them.
   virtual bool ShowsProgress() const { return true; }
   virtual void SetBusy(bool busy) = 0;
-  /// Whether a finished hierarchy may be written into a file that holds the marker line.
-  virtual bool AutoUpdate() const = 0;
   /// The folder against which include names are resolved first.
   virtual std::string CurrentFolder() const = 0;
+  /// Tells the user how the run on sFName ended, in the front end's own words; called
+  /// while the busy pointer is still shown.
+  virtual void ShowOutcome(const RunResult& result, const std::string& sFName) = 0;
 };
 
 }  // namespace plindo

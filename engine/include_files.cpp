@@ -62,7 +62,7 @@ std::string WithSeparator(const std::string& folder) {
 }
 
 /// The first existing file among the three places an include is looked for.
-std::string ResolveInclude(RunContext& ctx, const std::string& name) {
+std::string ResolveInclude(const RunContext& ctx, const std::string& name) {
   struct Place {
     std::string exact;  // the path formed as the name is written
     std::string base;   // the folder below which letter case may differ
@@ -70,7 +70,7 @@ std::string ResolveInclude(RunContext& ctx, const std::string& name) {
   const bool absolute = name.front() == kPathSeparator;
   const Place places[] = {
       {JoinPath(ctx.host.CurrentFolder(), name), WithSeparator(ctx.host.CurrentFolder())},
-      {ctx.state.sMplabPath + name, ctx.state.sMplabPath},
+      {ctx.settings.sMplabPath + name, ctx.settings.sMplabPath},
       {name, absolute ? std::string(1, kPathSeparator) : ""},
   };
   for (const Place& place : places) {
@@ -97,13 +97,13 @@ std::string CleanIncludeOperand(const std::string& sFile) {
   return s.substr(first, last - first + 1);
 }
 
-void AddFile(RunContext& ctx, const std::string& sFile) {
+void AddFile(const RunContext& ctx, WorkingList& lstFiles, const std::string& sFile) {
   std::string name = CleanIncludeOperand(sFile);
   if (name.empty()) return;
   std::string path = ResolveInclude(ctx, name);
   if (path.empty()) return;
-  const std::vector<std::string>& queued = ctx.state.lstFiles.Entries();
-  if (std::find(queued.begin(), queued.end(), path) == queued.end()) ctx.state.lstFiles.Add(path);
+  const std::vector<std::string>& queued = lstFiles.Entries();
+  if (std::find(queued.begin(), queued.end(), path) == queued.end()) lstFiles.Add(path);
 }
 
 }  // namespace plindo

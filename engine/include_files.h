@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/run_context.h"
+#include "engine/working_list.h"
 
 namespace plindo {
 
@@ -13,6 +14,6 @@ std::string CleanIncludeOperand(const std::string& sFile);
 /// Resolves an include operand against the current folder, then the standard include folder,
 /// then as written, and queues the file in lstFiles unless that path is queued already.
 /// A file found nowhere is dropped without a message.
-void AddFile(RunContext& ctx, const std::string& sFile);
+void AddFile(const RunContext& ctx, WorkingList& lstFiles, const std::string& sFile);
 
 }  // namespace plindo

@@ -5,36 +5,40 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/analysis_state.h"
 #include "engine/name_index.h"
+#include "engine/settings.h"
+#include "engine/subroutines.h"
+#include "engine/token_list.h"
 
 namespace plindo {
 
 /// The subroutine walk's own state, carried from line to line.
 struct SubWalk {
-  bool bMacro = false;  // inside a macro body
-  bool bSkip = false;   // the last instruction line was a skip instruction
-  bool bSub = false;    // a subroutine is open
-  int32_t iSub = 0;     // lstSubs position of the open subroutine's first label
+  bool bMacro = false;   // inside a macro body
+  bool bSkip = false;    // the last instruction line was a skip instruction
+  bool bSub = false;     // a subroutine is open
+  bool bInMain = false;  // the main routine's flow is open
+  bool bInInt = false;   // an interrupt routine's flow is open
+  int32_t iSub = 0;      // lstSubs position of the open subroutine's first label
 
   /// The last position of every label appended since iSub was last set: a name stands in
   /// lstSubs after iSub exactly when it is here with a greater position. Kept per
   /// subroutine, so that it stays small.
   std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> labels_since_start;
-  /// The entries of LocalTargets, for lookups.
+  /// The jump and branch targets of the open subroutine.
   std::unordered_set<std::string, StringHash, std::equal_to<>> local_targets;
 
-  void AddLocalTarget(AnalysisState& state, std::string_view target);
-  void ClearLocalTargets(AnalysisState& state);
+  void AddLocalTarget(std::string_view target) { local_targets.emplace(target); }
+  void ClearLocalTargets();
   bool IsLocalTarget(std::string_view label) const { return local_targets.count(label) != 0; }
   /// Whether a label equal to `name` was met after the open subroutine's first label.
   bool FollowsStart(std::string_view name) const;
   /// Makes the label at `position` the first label of a new subroutine.
-  void StartSubroutine(AnalysisState& state, int32_t position);
+  void StartSubroutine(int32_t position);
 };
 
-/// Classifies the label of the line in lstLine: ignored, a label inside the open subroutine,
-/// or the first label of a new subroutine (and perhaps one of the special routines).
-void CheckLabel(AnalysisState& state, SubWalk& walk);
+/// Classifies the label of `line`: ignored, a label inside the open subroutine, or the first
+/// label of a new subroutine (and perhaps one of the special routines).
+void CheckLabel(const TokenList& line, const Settings& settings, Subroutines& subs, SubWalk& walk);
 
 }  // namespace plindo

@@ -2,6 +2,7 @@
 
 #include "engine/call_entries.h"
 #include "engine/errors.h"
+#include "engine/instruction_set.h"
 #include "engine/name_index.h"
 #include "engine/source_lines.h"
 #include "engine/text.h"
@@ -9,34 +10,43 @@
 namespace plindo {
 namespace {
 
+const WordInfo* InfoOf(std::string_view word) { return FindWord(LowerWord(word).View()); }
+
 /// Outside macro bodies only these lines matter.
-bool IsDefinitionOrEnd(std::string_view mnemonic) {
-  return EqualsIgnoringCase(mnemonic, "macro") || EqualsIgnoringCase(mnemonic, "endm");
+bool IsDefinitionOrEnd(const WordInfo& info) {
+  return info.directive == Directive::kMacro || info.directive == Directive::kEndm;
+}
+
+bool IsDefinitionOrEndWord(std::string_view word) {
+  const WordInfo* info = InfoOf(word);
+  return info != nullptr && IsDefinitionOrEnd(*info);
 }
 
 class MacroBodyWalk {
  public:
-  explicit MacroBodyWalk(RunContext& ctx)
-      : ctx_(ctx), state_(ctx.state), macros_(state_.lstMacros.Entries()) {}
+  MacroBodyWalk(RunContext& ctx, MacroTable& macros)
+      : ctx_(ctx), table_(macros), macros_(macros.lstMacros.Entries()) {}
 
   void ReadFile(const std::string& path) {
     bMacro_ = false;
-    // Outside bodies only "macro" (holding "cr") and "endm" (holding "dm") lines count.
-    SourceLines lines(ctx_, path, {{'c', 'r'}, {'d', 'm'}});
+    static const std::vector<LetterPair> kWatched = WatchedPairs(IsDefinitionOrEnd);
+    SourceLines lines(ctx_, path, kWatched);
     while (bMacro_ ? lines.ReadLine() : lines.ReadWatchedLine()) {
-      if (!bMacro_ && !MayHaveMnemonic(lines.Raw(), IsDefinitionOrEnd)) continue;
+      if (!bMacro_ && !MayHaveMnemonic(lines.Raw(), IsDefinitionOrEndWord)) continue;
       lines.Tokenize();
-      if (state_.lstLine.Count() < 2) continue;
-      const LowerWord d(state_.lstLine.Entry(1));
-      if (bMacro_) RecordBodyLine(d);
-      if (d == "macro") {
+      const TokenList& line = lines.Tokens();
+      if (line.Count() < 2) continue;
+      const WordInfo* info = InfoOf(line.Entry(1));
+      const Directive d = info == nullptr ? Directive::kNone : info->directive;
+      if (bMacro_) RecordBodyLine(line, info);
+      if (d == Directive::kMacro) {
         bMacro_ = true;
         // Definitions are met in the order the first pass listed them, unless "endm" lines
         // and definitions fail to pair up.
-        if (state_.lstLine.Entry(0) != state_.lstMacros.Entry(iMacro_)) {
-          throw MacroOrderError(lines.Where());
+        if (line.Entry(0) != table_.lstMacros.Entry(iMacro_)) {
+          throw MacroOrderError(lines.Path(), lines.LineNumber());
         }
-      } else if (d == "endm") {
+      } else if (d == Directive::kEndm) {
         bMacro_ = false;
         ++iMacro_;
       }
@@ -46,17 +56,16 @@ class MacroBodyWalk {
  private:
   /// A parameter name becomes a reference to the parameter's number.
   std::string ParameterOrText(std::string_view token) const {
-    const CList& params = state_.MacroParams.Item(iMacro_);
+    const CList& params = table_.MacroParams.Item(iMacro_);
     for (int32_t n = 0; n < params.Count(); ++n) {
       if (params.List(n) == token) return ParameterReference(n);
     }
     return std::string(token);
   }
 
-  void RecordBodyLine(const LowerWord& d) {
-    const TokenList& line = state_.lstLine;
-    if ((d == "call" || d == "rcall") && line.Count() >= 3) {
-      state_.MacroCalls.Item(iMacro_).Add(ParameterOrText(line.Entry(2)));
+  void RecordBodyLine(const TokenList& line, const WordInfo* info) {
+    if (info != nullptr && info->flow == Flow::kCall && line.Count() >= 3) {
+      table_.MacroCalls.Item(iMacro_).Add(ParameterOrText(line.Entry(2)));
       return;
     }
     if (macros_.Find(line.Entry(1)) < 0) return;
@@ -66,11 +75,11 @@ class MacroBodyWalk {
       entry += ' ';
       entry += ParameterOrText(line.Entry(k));
     }
-    state_.MacroCalls.Item(iMacro_).Add(std::move(entry));
+    table_.MacroCalls.Item(iMacro_).Add(std::move(entry));
   }
 
   RunContext& ctx_;
-  AnalysisState& state_;
+  MacroTable& table_;
   FirstIndex macros_;
   int32_t iMacro_ = 0;
   bool bMacro_ = false;
@@ -78,10 +87,11 @@ class MacroBodyWalk {
 
 }  // namespace
 
-void GetMacroCalls(RunContext& ctx, const std::string& sFName) {
-  MacroBodyWalk walk(ctx);
-  ForEachQueuedFile(ctx, sFName, ": Getting Macro Calls...",
-                    [&](const std::string& path) { walk.ReadFile(path); });
+void GetMacroCalls(RunContext& ctx, const SourceFiles& files, MacroTable& macros,
+                   const std::string& sFName) {
+  MacroBodyWalk walk(ctx, macros);
+  ForEachQueuedFile(ctx, files.lstFiles, sFName, ": Getting Macro Calls...",
+                    [&](int32_t, const std::string& path) { walk.ReadFile(path); });
 }
 
 }  // namespace plindo

@@ -22,10 +22,10 @@ Chain Union(const Chain& a, const Chain& b) {
   return both;
 }
 
-void StartChains(const AnalysisState& state, MacroChains& chains) {
-  chains.of_list.resize(state.MacroCalls.Count());
-  for (int32_t i = 0; i < state.MacroCalls.Count(); ++i) {
-    for (const std::string& entry : state.MacroCalls.Item(i).Items()) {
+void StartChains(const MacroTable& macros, MacroChains& chains) {
+  chains.of_list.resize(macros.MacroCalls.Count());
+  for (int32_t i = 0; i < macros.MacroCalls.Count(); ++i) {
+    for (const std::string& entry : macros.MacroCalls.Item(i).Items()) {
       chains.of_list[i].push_back(IsInvocation(entry) ? Chain{i} : Chain{});
     }
   }
@@ -52,12 +52,12 @@ class ListBuilder {
 
 class Expansion {
  public:
-  Expansion(AnalysisState& state, MacroChains& chains)
-      : state_(state), chains_(chains), macros_(state.lstMacros.Entries()) {}
+  Expansion(MacroTable& table, MacroChains& chains)
+      : table_(table), chains_(chains), macros_(table.lstMacros.Entries()) {}
 
   /// Rebuilds list i; true when it held an invocation entry.
   bool ExpandList(int32_t i) {
-    const std::vector<std::string>& entries = state_.MacroCalls.Item(i).Items();
+    const std::vector<std::string>& entries = table_.MacroCalls.Item(i).Items();
     const std::vector<Chain>& chains = chains_.of_list[i];
     ListBuilder builder;
     bool met = false;
@@ -69,7 +69,7 @@ class Expansion {
         builder.Add(entries[j], chains[j]);
       }
     }
-    state_.MacroCalls.Item(i).Assign(builder.TakeEntries());
+    table_.MacroCalls.Item(i).Assign(builder.TakeEntries());
     chains_.of_list[i] = builder.TakeChains();
     return met;
   }
@@ -84,18 +84,18 @@ class Expansion {
     std::size_t blank = text.find(' ');
     std::string name(text.substr(0, blank));
     if (blank == std::string_view::npos) {
-      state_.lstLine.Clear();
+      arguments_.Clear();
     } else {
-      ParseLine(state_.lstLine.Hold(text.substr(blank + 1)), state_.lstLine);
+      ParseLine(arguments_.Hold(text.substr(blank + 1)), arguments_);
     }
     const int32_t k = macros_.Find(name);
     if (k < 0 || std::binary_search(chain.begin(), chain.end(), k)) return;
-    const std::vector<std::string>& copied = state_.MacroCalls.Item(k).Items();
+    const std::vector<std::string>& copied = table_.MacroCalls.Item(k).Items();
     const std::vector<Chain>& copied_chains = chains_.of_list[k];
     for (std::size_t m = 0; m < copied.size(); ++m) {
       const std::string_view value =
           IsParameterReference(copied[m])
-              ? ParameterValue(copied[m], state_.lstLine, kFirstArgumentToken)
+              ? ParameterValue(copied[m], arguments_, kFirstArgumentToken)
               : copied[m];
       if (!IsInvocation(value)) {
         builder.Add(value, {});
@@ -105,19 +105,21 @@ class Expansion {
     }
   }
 
-  AnalysisState& state_;
+  MacroTable& table_;
   MacroChains& chains_;
   FirstIndex macros_;
+  TokenList arguments_;  // the arguments of the invocation being replaced
 };
 
 }  // namespace
 
-bool ExpandMacros(RunContext& ctx, MacroChains& chains, const std::string& sFName) {
-  if (chains.of_list.empty()) StartChains(ctx.state, chains);
-  Expansion expansion(ctx.state, chains);
+bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains,
+                  const std::string& sFName) {
+  if (chains.of_list.empty()) StartChains(macros, chains);
+  Expansion expansion(macros, chains);
   bool met = false;
-  for (int32_t i = 0; i < ctx.state.lstMacros.Count(); ++i) {
-    ctx.Status(sFName, ": Expanding Macros... (", ctx.state.lstMacros.Entry(i), ")");
+  for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
+    ctx.Status(sFName, ": Expanding Macros... (", macros.lstMacros.Entry(i), ")");
     if (expansion.ExpandList(i)) met = true;
   }
   return met;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/macro_table.h"
 #include "engine/run_context.h"
 
 namespace plindo {
@@ -17,6 +18,7 @@ struct MacroChains {
 /// One expansion pass over MacroCalls: every invocation entry is replaced by the invoked
 /// macro's entries, its arguments put in for their parameter references. True when it met an
 /// invocation entry; the caller repeats it until it returns false.
-bool ExpandMacros(RunContext& ctx, MacroChains& chains, const std::string& sFName);
+bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains,
+                  const std::string& sFName);
 
 }  // namespace plindo

@@ -12,19 +12,20 @@ constexpr int32_t kFirstArgumentToken = 2;
 
 }  // namespace
 
-void AppendCall(AnalysisState& state, int32_t iSub, std::string_view callee) {
-  state.SubCalls.Append(iSub, callee);
+void AppendCall(Subroutines& subs, int32_t iSub, std::string_view callee) {
+  subs.SubCalls.Append(iSub, callee);
 }
 
-void ExpandMacro(AnalysisState& state, int32_t iSub, int32_t iMacro) {
+void ExpandMacro(const MacroTable& macros, const TokenList& line, Subroutines& subs, int32_t iSub,
+                 int32_t iMacro) {
   std::vector<std::string> callees;
-  for (const std::string& entry : state.MacroCalls.Item(iMacro).Items()) {
+  for (const std::string& entry : macros.MacroCalls.Item(iMacro).Items()) {
     if (entry.empty()) continue;
     callees.emplace_back(IsParameterReference(entry)
-                             ? ParameterValue(entry, state.lstLine, kFirstArgumentToken)
+                             ? ParameterValue(entry, line, kFirstArgumentToken)
                              : std::string_view(entry));
   }
-  for (const std::string& callee : callees) AppendCall(state, iSub, callee);
+  for (const std::string& callee : callees) AppendCall(subs, iSub, callee);
 }
 
 }  // namespace plindo

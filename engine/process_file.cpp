@@ -7,7 +7,6 @@
 #include "engine/duplicate_removal.h"
 #include "engine/errors.h"
 #include "engine/first_pass.h"
-#include "engine/hierarchy.h"
 #include "engine/hierarchy_block.h"
 #include "engine/macro_calls.h"
 #include "engine/macro_expansion.h"
@@ -19,31 +18,40 @@ namespace {
 
 RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
                     const std::string& sFName) {
-  ctx.state.Reset();
-  ctx.state.lstFiles.Add(JoinPath(sPath, sFName));
-  AnalyzeCalls(ctx, sFName);
-  if (!GenerateHierarchy(ctx, sFName)) {
-    return {RunOutcome::kMainNotFound, "  " + sFName + ": Terminated, Main not found!"};
+  const std::string chosen_path = JoinPath(sPath, sFName);
+  CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
+  std::optional<Hierarchy> hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);
+  if (!hierarchy) return {RunOutcome::kMainNotFound, {}, {}, {}};
+  RunResult result{RunOutcome::kTextOut, std::move(*hierarchy), {}, {}};
+  if (ctx.settings.bAutoUpdate && analysis.files.bPHFound) {
+    result.outcome = RunOutcome::kUpdated;
+    result.backup = AlterFile(ctx, result.hierarchy, chosen_path);
+  } else {
+    ClipboardPH(result.hierarchy, clipboard, ctx.line_ends);
   }
-  if (ctx.host.AutoUpdate() && ctx.state.bPHFound) {
-    AlterFile(ctx, sPath, sFName);
-    return {RunOutcome::kUpdated, "  " + sFName + ": Program Hierarchy Updated in File!"};
-  }
-  ClipboardPH(ctx, clipboard);
-  return {RunOutcome::kCopied, "  " + sFName + ": Program Hierarchy Copied to Clipboard!"};
+  return result;
+}
+
+RunResult Failed(std::string reason, std::string file = "", int64_t line = 0) {
+  RunResult result;
+  result.failure = {std::move(file), line, std::move(reason)};
+  return result;
 }
 
 }  // namespace
 
-void AnalyzeCalls(RunContext& ctx, const std::string& sFName) {
-  FirstPass(ctx, sFName);
-  GetMacroCalls(ctx, sFName);
+CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path,
+                          const std::string& sFName) {
+  FirstPassResult first = FirstPass(ctx, chosen_path, sFName);
+  CallAnalysis analysis{std::move(first.files), std::move(first.macros), {}};
+  GetMacroCalls(ctx, analysis.files, analysis.macros, sFName);
   MacroChains chains;
-  while (ExpandMacros(ctx, chains, sFName)) {
+  while (ExpandMacros(ctx, analysis.macros, chains, sFName)) {
   }
-  KillMacroDuplicates(ctx, sFName);
-  GetSubCalls(ctx, sFName);
-  KillSubDuplicates(ctx, sFName);
+  KillMacroDuplicates(ctx, analysis.macros, sFName);
+  analysis.subs = GetSubCalls(ctx, analysis.files, analysis.macros, sFName);
+  KillSubDuplicates(ctx, analysis.subs, sFName);
+  return analysis;
 }
 
 RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
@@ -54,14 +62,13 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
   try {
     result = RunPasses(ctx, clipboard, sPath, sFName);
   } catch (const PlindoError& error) {
-    result = {RunOutcome::kFailed, "  " + sFName + ": " + error.what()};
+    result = Failed(error.what(), error.File(), error.Line());
   } catch (const std::bad_alloc&) {
-    result = {RunOutcome::kFailed, "  " + sFName + ": Out of memory"};
+    result = Failed("Out of memory");
   } catch (const std::exception& error) {
-    result = {RunOutcome::kFailed, "  " + sFName + ": " + error.what()};
+    result = Failed(error.what());
   }
-  // The final text is shown also where progress texts are not.
-  ctx.host.SetStatus(result.status);
+  ctx.host.ShowOutcome(result, sFName);
   ctx.host.SetBusy(false);
   return result;
 }

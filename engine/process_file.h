@@ -1,27 +1,51 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "engine/hierarchy.h"
+#include "engine/macro_table.h"
 #include "engine/run_context.h"
+#include "engine/source_files.h"
+#include "engine/subroutines.h"
 #include "platform/clipboard.h"
 
 namespace plindo {
 
-enum class RunOutcome { kUpdated, kCopied, kMainNotFound, kFailed };
-
-struct RunResult {
-  RunOutcome outcome = RunOutcome::kFailed;
-  /// The final status text; for a failure it names the file and what went wrong.
-  std::string status;
+/// What the passes up to the removal of the subroutines' repeats find.
+struct CallAnalysis {
+  SourceFiles files;
+  MacroTable macros;
+  Subroutines subs;
 };
 
-/// The passes from the first pass to the removal of the subroutines' repeats, on the files
-/// queued in lstFiles.
-void AnalyzeCalls(RunContext& ctx, const std::string& sFName);
+/// How a run ended. kTextOut: the hierarchy went to the front end's text sink.
+enum class RunOutcome { kUpdated, kTextOut, kMainNotFound, kFailed };
 
-/// One analysis run of the file sFName in the folder sPath, from the reset of the state to
-/// the hierarchy in the file or on the clipboard. Never throws: a failure ends the run with
-/// the busy pointer gone and a status text that says what failed.
+/// What ended a failed run: the file and line concerned where known ("" and 0 where not),
+/// and the text that says what went wrong.
+struct RunFailure {
+  std::string file;
+  int64_t line = 0;
+  std::string reason;
+};
+
+/// The outcome of a run, for the front end to word.
+struct RunResult {
+  RunOutcome outcome = RunOutcome::kFailed;
+  Hierarchy hierarchy;  // empty unless the hierarchy was made
+  std::string backup;   // kUpdated: where the chosen file's earlier content is kept
+  RunFailure failure;   // kFailed only
+};
+
+/// The passes from the first pass to the removal of the subroutines' repeats, on the chosen
+/// file at `chosen_path` and the files it includes.
+CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path,
+                          const std::string& sFName);
+
+/// One analysis run of the file sFName in the folder sPath, up to the hierarchy in the file
+/// (when the settings ask for it and the file holds the marker) or in the text sink. Never
+/// throws: a failure ends the run with the busy pointer gone and is described in the result.
 RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
                       const std::string& sFName);
 

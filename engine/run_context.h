@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "engine/analysis_state.h"
 #include "engine/host.h"
 #include "engine/line_ends.h"
+#include "engine/settings.h"
 #include "platform/file_system.h"
 
 namespace plindo {
 
-/// What every pass works with: the one analysis state and the services around it.
+/// What every pass works with: the user's settings and the services around a run.
 struct RunContext {
-  AnalysisState& state;
+  const Settings& settings;
   FileSystem& files;
   Host& host;
   LineEnds line_ends = kNativeLineEnds;

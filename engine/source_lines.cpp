@@ -16,15 +16,15 @@ SourceLines::SourceLines(RunContext& ctx, const std::string& path,
 
 // Lines may have been passed over unread, so the number is counted anew: only a failure
 // needs it.
-std::string SourceLines::Where() const {
+int64_t SourceLines::LineNumber() const {
   LineReader counter(ctx_.files, path_, ctx_.line_ends);
-  long number = 0;
+  int64_t number = 0;
   std::string_view line;
   while (counter.Next(line)) {
     ++number;
     if (counter.LineOffset() >= reader_.LineOffset()) break;
   }
-  return path_ + ":" + std::to_string(number);
+  return number;
 }
 
 }  // namespace plindo

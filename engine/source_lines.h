@@ -6,6 +6,7 @@
 #include "engine/run_context.h"
 #include "engine/text.h"
 #include "engine/tokenizer.h"
+#include "engine/working_list.h"
 
 namespace plindo {
 
@@ -20,28 +21,27 @@ void ParseSourceLine(std::string_view line, TokenList& lstLine);
 template <typename Wanted>
 bool MayHaveMnemonic(std::string_view line, Wanted wanted);
 
-/// Calls `read` with the path of every queued file, in queue order, after showing the pass's
-/// progress text for it: "  " + sFName + `text` + " (" + bare name + ")". The count is read
-/// afresh for every file, so files queued meanwhile are read in the same pass.
+/// Calls `read` with the position and path of every queued file, in queue order, after
+/// showing the pass's progress text for it: "  " + sFName + `text` + " (" + bare name + ")".
+/// The count is read afresh for every file, so files queued meanwhile are read in the same
+/// pass.
 template <typename Read>
-void ForEachQueuedFile(RunContext& ctx, const std::string& sFName, std::string_view text,
-                       Read read) {
-  for (int32_t i = 0; i < ctx.state.lstFiles.Count(); ++i) {
-    const std::string path = ctx.state.lstFiles.Entry(i);
+void ForEachQueuedFile(const RunContext& ctx, const WorkingList& lstFiles,
+                       const std::string& sFName, std::string_view text, Read read) {
+  for (int32_t i = 0; i < lstFiles.Count(); ++i) {
+    const std::string path = lstFiles.Entry(i);
     ctx.Status(sFName, text, " (", BareName(path), ")");
-    read(path);
+    read(i, path);
   }
 }
 
-/// Reads a source file line by line; Next leaves each line's tokens in lstLine, valid until
-/// the next line is read. lstLine is emptied when the file is done, so that it never points
-/// into a read buffer that is gone.
+/// Reads a source file line by line; Next leaves each line's tokens in Tokens(), valid until
+/// the next line is read.
 class SourceLines {
  public:
   /// `watched`: the letter pairs ReadWatchedLine looks for (see LineReader).
   SourceLines(RunContext& ctx, const std::string& path,
               std::vector<LineReader::LetterPair> watched = {});
-  ~SourceLines() { ctx_.state.lstLine.Clear(); }
   SourceLines(const SourceLines&) = delete;
   SourceLines& operator=(const SourceLines&) = delete;
   /// Reads the next line and tokenizes it.
@@ -50,17 +50,21 @@ class SourceLines {
   bool ReadLine() { return reader_.Next(line_); }
   /// Reads the next line that holds a watched letter pair, passing over the others.
   bool ReadWatchedLine() { return reader_.NextWatched(line_); }
-  void Tokenize() { ParseSourceLine(line_, ctx_.state.lstLine); }
+  void Tokenize() { ParseSourceLine(line_, tokens_); }
+  /// The tokens of the line tokenized last.
+  const TokenList& Tokens() const { return tokens_; }
   /// The line as read, before tokenizing.
   std::string_view Raw() const { return line_; }
-  /// "path:line" of the line read last, for messages.
-  std::string Where() const;
+  const std::string& Path() const { return path_; }
+  /// The number of the line read last, counting from 1, for messages.
+  int64_t LineNumber() const;
 
  private:
   RunContext& ctx_;
   std::string path_;
   LineReader reader_;
   std::string_view line_;
+  TokenList tokens_;
 };
 
 /// The word at `at` or after the separators there, "" at the comment or the end; `at` moves

@@ -1,13 +1,11 @@
 #include "engine/subroutine_calls.h"
 
 #include <string_view>
-#include <unordered_map>
-#include <vector>
 
+#include "engine/instruction_set.h"
 #include "engine/label_classification.h"
 #include "engine/macro_invocation.h"
 #include "engine/name_index.h"
-#include "engine/reserved_words.h"
 #include "engine/source_lines.h"
 #include "engine/text.h"
 
@@ -23,95 +21,95 @@ enum class Mnemonic {
   kEndm,
   kReturn,
   kSkip,
-  kJump,
+  kGoto,    // an unconditional jump
+  kBranch,  // a conditional one
   kRetfie,
   kEndloop
 };
 
-using MnemonicKinds = std::unordered_map<std::string_view, Mnemonic, StringHash>;
-
-MnemonicKinds MnemonicTable() {
-  MnemonicKinds kinds;
-  for (std::string_view word : ReservedWords()) kinds[word] = Mnemonic::kReserved;
-  const std::pair<Mnemonic, std::vector<std::string_view>> groups[] = {
-      {Mnemonic::kCall, {"call", "rcall"}},
-      {Mnemonic::kMacro, {"macro"}},
-      {Mnemonic::kEndm, {"endm"}},
-      {Mnemonic::kReturn, {"return", "retlw", "dt"}},
-      {Mnemonic::kSkip,
-       {"cpfseq", "cpfsgt", "cpfslt", "tstfsz", "decfsz", "dcfsnz", "incfsz", "infsnz", "btfss",
-        "btfsc"}},
-      {Mnemonic::kJump, {"goto", "bra", "bc", "bnc", "bz", "bnz", "bn", "bnn", "bov", "bnov"}},
-      {Mnemonic::kRetfie, {"retfie"}},
-      {Mnemonic::kEndloop, {"endloop_"}}};
-  for (const auto& [kind, words] : groups) {
-    for (std::string_view word : words) kinds[word] = kind;
-  }
-  return kinds;
-}
-
 /// What a lower-cased mnemonic means to the walk.
 Mnemonic Classify(std::string_view m) {
-  static const MnemonicKinds kinds = MnemonicTable();
-  auto it = kinds.find(m);
-  return it == kinds.end() ? Mnemonic::kOther : it->second;
+  const WordInfo* info = FindWord(m);
+  if (info == nullptr) return Mnemonic::kOther;
+  if (info->directive == Directive::kMacro) return Mnemonic::kMacro;
+  if (info->directive == Directive::kEndm) return Mnemonic::kEndm;
+  switch (info->flow) {
+    case Flow::kCall:
+      return Mnemonic::kCall;
+    case Flow::kReturn:
+      return Mnemonic::kReturn;
+    case Flow::kSkip:
+      return Mnemonic::kSkip;
+    case Flow::kJump:
+      return Mnemonic::kGoto;
+    case Flow::kBranch:
+      return Mnemonic::kBranch;
+    case Flow::kReturnFromInterrupt:
+      return Mnemonic::kRetfie;
+    case Flow::kEndsMainLoop:
+      return Mnemonic::kEndloop;
+    default:
+      return info->reserved ? Mnemonic::kReserved : Mnemonic::kOther;
+  }
 }
 
-/// "bra", "goto" and "endloop_" end the main loop when they jump back into it.
-bool ClosesMainFlow(Mnemonic kind, std::string_view m) {
-  return kind == Mnemonic::kEndloop || (kind == Mnemonic::kJump && (m == "bra" || m == "goto"));
-}
+/// Unconditional jumps ("bra", "goto") and "endloop_" end the main loop when they jump back
+/// into it.
+bool ClosesMainFlow(Mnemonic kind) { return kind == Mnemonic::kEndloop || kind == Mnemonic::kGoto; }
 
 class SubroutineWalk {
  public:
-  SubroutineWalk(RunContext& ctx)
-      : ctx_(ctx), state_(ctx.state), macros_(state_.lstMacros.Entries()) {}
+  SubroutineWalk(RunContext& ctx, const MacroTable& macros)
+      : ctx_(ctx), table_(macros), macros_(macros.lstMacros.Entries()) {}
 
   void ReadFile(const std::string& path) {
-    walk_.ClearLocalTargets(state_);
+    walk_.ClearLocalTargets();
     walk_.bMacro = false;
     walk_.bSub = false;
     walk_.bSkip = false;
     SourceLines lines(ctx_, path);
-    while (lines.Next()) HandleLine();
+    while (lines.Next()) HandleLine(lines.Tokens());
   }
 
+  Subroutines Take() { return std::move(subs_); }
+
  private:
-  void HandleLine() {
-    if (state_.lstLine.Count() == 0) return;
-    CheckLabel(state_, walk_);
-    if (state_.lstLine.Count() < 2) return;
-    const LowerWord m(state_.lstLine.Entry(1));
+  void HandleLine(const TokenList& line) {
+    if (line.Count() == 0) return;
+    CheckLabel(line, ctx_.settings, subs_, walk_);
+    if (line.Count() < 2) return;
+    const LowerWord m(line.Entry(1));
     const Mnemonic kind = Classify(m.View());
-    const std::string_view t = state_.lstLine.Entry(2);
+    const std::string_view t = line.Entry(2);
     const bool after_skip = walk_.bSkip;
     walk_.bSkip = false;
-    if (!after_skip && state_.bInMain && ClosesMainFlow(kind, m.View())) CloseMainFlow(kind, t);
-    if (!after_skip && state_.bInInt && kind == Mnemonic::kRetfie) {
-      state_.bInInt = false;
+    if (!after_skip && walk_.bInMain && ClosesMainFlow(kind)) CloseMainFlow(kind, t);
+    if (!after_skip && walk_.bInInt && kind == Mnemonic::kRetfie) {
+      walk_.bInInt = false;
       walk_.bSub = false;
-      walk_.ClearLocalTargets(state_);
+      walk_.ClearLocalTargets();
     }
-    Dispatch(kind, t);
+    Dispatch(kind, line);
   }
 
   /// A jump back to a label of the open subroutine ends the main loop.
   void CloseMainFlow(Mnemonic kind, std::string_view t) {
     if (kind == Mnemonic::kEndloop) {
       walk_.bSub = false;
-      state_.bInMain = false;
+      walk_.bInMain = false;
     } else if (t == "$") {
-      state_.bInMain = false;
+      walk_.bInMain = false;
     } else if (walk_.FollowsStart(t)) {
       walk_.bSub = false;
-      state_.bInMain = false;
+      walk_.bInMain = false;
     }
   }
 
-  void Dispatch(Mnemonic kind, std::string_view t) {
+  void Dispatch(Mnemonic kind, const TokenList& line) {
+    const std::string_view t = line.Entry(2);
     switch (kind) {
       case Mnemonic::kCall:
-        if (walk_.bSub) AppendCall(state_, walk_.iSub, t);
+        if (walk_.bSub) AppendCall(subs_, walk_.iSub, t);
         break;
       case Mnemonic::kMacro:
         walk_.bMacro = true;
@@ -125,12 +123,13 @@ class SubroutineWalk {
       case Mnemonic::kSkip:
         walk_.bSkip = true;
         break;
-      case Mnemonic::kJump:
-        if (walk_.bSub) walk_.AddLocalTarget(state_, t);
+      case Mnemonic::kGoto:
+      case Mnemonic::kBranch:
+        if (walk_.bSub) walk_.AddLocalTarget(t);
         break;
       case Mnemonic::kOther:
       case Mnemonic::kEndloop:
-        if (walk_.bSub) ExpandMacroNamedOnLine();
+        if (walk_.bSub) ExpandMacroNamedOnLine(line);
         break;
       case Mnemonic::kReserved:
       case Mnemonic::kRetfie:
@@ -139,23 +138,26 @@ class SubroutineWalk {
     }
   }
 
-  void ExpandMacroNamedOnLine() {
-    int32_t iMacro = macros_.Find(state_.lstLine.Entry(1));
-    if (iMacro >= 0) ExpandMacro(state_, walk_.iSub, iMacro);
+  void ExpandMacroNamedOnLine(const TokenList& line) {
+    int32_t iMacro = macros_.Find(line.Entry(1));
+    if (iMacro >= 0) ExpandMacro(table_, line, subs_, walk_.iSub, iMacro);
   }
 
   RunContext& ctx_;
-  AnalysisState& state_;
+  const MacroTable& table_;
   FirstIndex macros_;
   SubWalk walk_;
+  Subroutines subs_;
 };
 
 }  // namespace
 
-void GetSubCalls(RunContext& ctx, const std::string& sFName) {
-  SubroutineWalk walk(ctx);
-  ForEachQueuedFile(ctx, sFName, ": Getting Subroutine Calls...",
-                    [&](const std::string& path) { walk.ReadFile(path); });
+Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros,
+                        const std::string& sFName) {
+  SubroutineWalk walk(ctx, macros);
+  ForEachQueuedFile(ctx, files.lstFiles, sFName, ": Getting Subroutine Calls...",
+                    [&](int32_t, const std::string& path) { walk.ReadFile(path); });
+  return walk.Take();
 }
 
 }  // namespace plindo

@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "engine/macro_table.h"
 #include "engine/run_context.h"
+#include "engine/source_files.h"
+#include "engine/subroutines.h"
 
 namespace plindo {
 
 /// Walks every source file, classifying labels into subroutines and recording, for each
 /// label, the names called from it to the end of its subroutine.
-void GetSubCalls(RunContext& ctx, const std::string& sFName);
+Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros,
+                        const std::string& sFName);
 
 }  // namespace plindo

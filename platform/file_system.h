@@ -21,7 +21,8 @@ class OutputFile {
  public:
   virtual ~OutputFile() = default;
   virtual void Write(std::string_view bytes, std::error_code& error) = 0;
-  /// Flushes the data to the disk and closes the file.
+  /// Syncs the data to the storage device, past the operating system's cache, and closes the
+  /// file; the file is closed even when the sync fails.
   virtual void Close(std::error_code& error) = 0;
 };
 
@@ -45,6 +46,9 @@ class FileSystem {
   /// Gives `to` the access rights of `from`.
   virtual void CopyPermissions(const std::string& from, const std::string& to,
                                std::error_code& error) = 0;
+  /// Makes the names last changed in `folder` (a rename, a new link) survive a crash or a
+  /// power loss; "" is the working folder. Does nothing where the platform offers no such call.
+  virtual void SyncFolder(const std::string& folder, std::error_code& error) = 0;
 
   /// True for a file (or a link to one); folders do not count.
   virtual bool IsFile(const std::string& path) = 0;
@@ -65,6 +69,7 @@ class RealFileSystem : public FileSystem {
   void Remove(const std::string& path, std::error_code& error) override;
   void CopyPermissions(const std::string& from, const std::string& to,
                        std::error_code& error) override;
+  void SyncFolder(const std::string& folder, std::error_code& error) override;
   bool IsFile(const std::string& path) override;
   bool Exists(const std::string& path) override;
   std::vector<std::string> ListFolder(const std::string& folder) override;

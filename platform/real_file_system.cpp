@@ -1,3 +1,5 @@
+// The portable part of RealFileSystem; creating and syncing files is in the platform's own
+// file beside this one.
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
@@ -26,28 +28,6 @@ class StdioInputFile : public InputFile {
   std::FILE* file_;
 };
 
-class StdioOutputFile : public OutputFile {
- public:
-  explicit StdioOutputFile(std::FILE* file) : file_(file) {}
-  ~StdioOutputFile() override {
-    if (file_ != nullptr) std::fclose(file_);
-  }
-
-  void Write(std::string_view bytes, std::error_code& error) override {
-    if (std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) error = LastError();
-  }
-
-  void Close(std::error_code& error) override {
-    bool ok = std::fflush(file_) == 0;
-    if (!ok) error = LastError();
-    if (std::fclose(file_) != 0 && ok) error = LastError();
-    file_ = nullptr;
-  }
-
- private:
-  std::FILE* file_;
-};
-
 }  // namespace
 
 std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& path,
@@ -63,17 +43,6 @@ std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& pat
     return nullptr;
   }
   return std::make_unique<StdioInputFile>(file);
-}
-
-std::unique_ptr<OutputFile> RealFileSystem::CreateNew(const std::string& path,
-                                                      std::error_code& error) {
-  // "x" makes the creation exclusive: an existing file is never truncated.
-  std::FILE* file = std::fopen(path.c_str(), "wbx");
-  if (file == nullptr) {
-    error = LastError();
-    return nullptr;
-  }
-  return std::make_unique<StdioOutputFile>(file);
 }
 
 void RealFileSystem::Rename(const std::string& from, const std::string& to,

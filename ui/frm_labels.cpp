@@ -9,8 +9,8 @@
 
 namespace plindo {
 
-frmLabels::frmLabels(AnalysisState& state, QWidget* parent)
-    : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint), state_(state) {
+frmLabels::frmLabels(Settings& settings, QWidget* parent)
+    : QDialog(parent, Qt::MSWindowsFixedSizeDialogHint), settings_(settings) {
   setObjectName(QStringLiteral("frmLabels"));
   setWindowTitle(QStringLiteral("Configure Special Labels"));
   UseFormFont(this);
@@ -35,7 +35,7 @@ frmLabels::frmLabels(AnalysisState& state, QWidget* parent)
   setTabOrder(txtIntHigh, cmdOK);
   setTabOrder(cmdOK, cmdCancel);
 
-  for (const Field& row : Fields()) row.field->setText(FromLatin1(state_.*row.label));
+  for (const Field& row : Fields()) row.field->setText(FromLatin1(settings_.*row.label));
   txtMain->setFocus();
   CenterOnScreen(this);
 }
@@ -64,10 +64,10 @@ QPushButton* frmLabels::AddButton(const char* name, const char* text, int left) 
 }
 
 std::array<frmLabels::Field, 4> frmLabels::Fields() const {
-  return {{{txtMain, &AnalysisState::sMainLabel},
-           {txtInt, &AnalysisState::sIntLabel},
-           {txtIntLow, &AnalysisState::sIntLowLabel},
-           {txtIntHigh, &AnalysisState::sIntHighLabel}}};
+  return {{{txtMain, &Settings::sMainLabel},
+           {txtInt, &Settings::sIntLabel},
+           {txtIntLow, &Settings::sIntLowLabel},
+           {txtIntHigh, &Settings::sIntHighLabel}}};
 }
 
 void frmLabels::keyPressEvent(QKeyEvent* event) {
@@ -88,7 +88,7 @@ void frmLabels::Confirm() {
       return;
     }
   }
-  for (const Field& row : fields) state_.*row.label = ToLatin1(row.field->text());
+  for (const Field& row : fields) settings_.*row.label = ToLatin1(row.field->text());
   accept();
 }
 

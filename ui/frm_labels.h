@@ -6,18 +6,18 @@
 #include <array>
 #include <string>
 
-#include "engine/analysis_state.h"
+#include "engine/settings.h"
 #include "ui/label_field.h"
 
 namespace plindo {
 
-/// The special labels dialog: edits the four special label names of the analysis state,
-/// which change only when OK finds every field filled.
+/// The special labels dialog: edits the four special label names of the settings, which
+/// change only when OK finds every field filled.
 class frmLabels : public QDialog {
   Q_OBJECT
 
  public:
-  explicit frmLabels(AnalysisState& state, QWidget* parent = nullptr);
+  explicit frmLabels(Settings& settings, QWidget* parent = nullptr);
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
@@ -25,7 +25,7 @@ class frmLabels : public QDialog {
  private:
   struct Field {
     LabelField* field;
-    std::string AnalysisState::*label;
+    std::string Settings::*label;
   };
 
   LabelField* AddRow(QLabel*& caption, const char* caption_name, const char* caption_text,
@@ -34,7 +34,7 @@ class frmLabels : public QDialog {
   std::array<Field, 4> Fields() const;
   void Confirm();
 
-  AnalysisState& state_;
+  Settings& settings_;
   QLabel* lblMain;
   LabelField* txtMain;
   QLabel* lblInt;

@@ -21,6 +21,21 @@ std::string PathBytes(const QString& path) {
   return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
 }
 
+/// The status line's text at the end of a run.
+std::string FinalStatus(const RunResult& result, const std::string& sFName) {
+  switch (result.outcome) {
+    case RunOutcome::kUpdated:
+      return "  " + sFName + ": Program Hierarchy Updated in File!";
+    case RunOutcome::kTextOut:
+      return "  " + sFName + ": Program Hierarchy Copied to Clipboard!";
+    case RunOutcome::kMainNotFound:
+      return "  " + sFName + ": Terminated, Main not found!";
+    case RunOutcome::kFailed:
+      break;
+  }
+  return "  " + sFName + ": " + result.failure.reason;
+}
+
 }  // namespace
 
 frmMain::frmMain(WindowServices services) : services_(services) {
@@ -102,17 +117,19 @@ void frmMain::DriveChanged() {
 void frmMain::FolderChanged() { filASM->SetFolder(dirPath->Path()); }
 
 void frmMain::RunFile(const QListWidgetItem* item) {
-  RunContext ctx{state_, files_, *this};
+  settings_.bAutoUpdate = UpdateMenu->isChecked();
+  RunContext ctx{settings_, files_, *this};
+  const std::string sFName = PathBytes(item->text());
   const RunResult result =
-      ProcessFile(ctx, services_.clipboard, PathBytes(filASM->Folder()), PathBytes(item->text()));
+      ProcessFile(ctx, services_.clipboard, PathBytes(filASM->Folder()), sFName);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) {
-    ShowMessage(this, FromLatin1(result.status).trimmed(), QMessageBox::Warning);
+    ShowMessage(this, FromLatin1(FinalStatus(result, sFName)).trimmed(), QMessageBox::Warning);
   }
 }
 
 void frmMain::ShowLabels() {
-  frmLabels dialog(state_, this);
+  frmLabels dialog(settings_, this);
   dialog.exec();
 }
 
@@ -127,6 +144,10 @@ void frmMain::SetStatus(const std::string& text) {
   lblStatus->repaint();
 }
 
+void frmMain::ShowOutcome(const RunResult& result, const std::string& sFName) {
+  SetStatus(FinalStatus(result, sFName));
+}
+
 void frmMain::SetBusy(bool busy) {
   if (busy) {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
@@ -134,8 +155,6 @@ void frmMain::SetBusy(bool busy) {
     QGuiApplication::restoreOverrideCursor();
   }
 }
-
-bool frmMain::AutoUpdate() const { return UpdateMenu->isChecked(); }
 
 std::string frmMain::CurrentFolder() const { return PathBytes(dirPath->Path()); }
 

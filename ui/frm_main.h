@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <string>
 
-#include "engine/analysis_state.h"
 #include "engine/host.h"
+#include "engine/settings.h"
 #include "platform/file_system.h"
 #include "ui/drive_picker.h"
 #include "ui/file_picker.h"
@@ -32,12 +32,13 @@ class frmMain : public QMainWindow, public Host {
   /// opened after the stored one. False when another instance runs: it was asked to come
   /// to the front, and this window is not to be shown.
   bool Load(const QString& sFolder = QString());
-  const AnalysisState& State() const { return state_; }
+  /// The settings the next run uses (the AutoUpdate choice is read at its start).
+  const Settings& RunSettings() const { return settings_; }
 
   void SetStatus(const std::string& text) override;
   void SetBusy(bool busy) override;
-  bool AutoUpdate() const override;
   std::string CurrentFolder() const override;
+  void ShowOutcome(const RunResult& result, const std::string& sFName) override;
 
  protected:
   /// The shut-down save.
@@ -56,7 +57,7 @@ class frmMain : public QMainWindow, public Host {
   void ShowAbout();
 
   WindowServices services_;
-  AnalysisState state_;
+  Settings settings_;
   RealFileSystem files_;
   FolderPicker* dirPath;
   DrivePicker* drvPath;

@@ -5,7 +5,6 @@
 #include "plindo/version.h"
 #include "ui/center_on_screen.h"
 #include "ui/frm_main.h"
-#include "ui/latin1.h"
 
 // The start-up sequence and the shut-down save of the main window.
 
@@ -17,13 +16,10 @@ bool frmMain::Load(const QString& sFolder) {
   // Until the check has passed nothing may touch the settings.
   if (!services_.instance.Claim(title)) return false;
   setWindowTitle(title);
-  const Settings settings = services_.settings.Read();
-  UpdateMenu->setChecked(settings.bAutoUpdate);
-  state_.sMainLabel = ToLatin1(settings.sMainLabel);
-  state_.sIntLabel = ToLatin1(settings.sIntLabel);
-  state_.sIntLowLabel = ToLatin1(settings.sIntLowLabel);
-  state_.sIntHighLabel = ToLatin1(settings.sIntHighLabel);
-  RestoreFolder(settings.sPath);
+  const StoredSettings stored = services_.settings.Read();
+  settings_ = stored.run;
+  UpdateMenu->setChecked(settings_.bAutoUpdate);
+  RestoreFolder(stored.sPath);
   if (!sFolder.isEmpty()) ShowFolder(sFolder);
   CenterOnScreen(this);
   return true;
@@ -38,7 +34,7 @@ void frmMain::RestoreFolder(const QString& sPath) {
   // start finds the standard include folder too.
   const QString folder = sPath.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(sPath);
   // The first step that fails ends the restore without a word.
-  if (ShowFolder(folder)) state_.sMplabPath = GetMplabPath();
+  if (ShowFolder(folder)) settings_.sMplabPath = GetMplabPath();
 }
 
 void frmMain::BringToFront(const QString& title) {
@@ -49,14 +45,9 @@ void frmMain::BringToFront(const QString& title) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
-  Settings settings;
-  settings.bAutoUpdate = UpdateMenu->isChecked();
-  settings.sMainLabel = FromLatin1(state_.sMainLabel);
-  settings.sIntLabel = FromLatin1(state_.sIntLabel);
-  settings.sIntLowLabel = FromLatin1(state_.sIntLowLabel);
-  settings.sIntHighLabel = FromLatin1(state_.sIntHighLabel);
-  settings.sPath = QDir::toNativeSeparators(filASM->Folder());
-  services_.settings.Write(settings);
+  StoredSettings stored{settings_, QDir::toNativeSeparators(filASM->Folder())};
+  stored.run.bAutoUpdate = UpdateMenu->isChecked();
+  services_.settings.Write(stored);
   QMainWindow::closeEvent(event);
 }
 

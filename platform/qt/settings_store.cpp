@@ -6,13 +6,12 @@ namespace {
 constexpr char kApplication[] = "Tolvar";
 constexpr char kSection[] = "Config";
 
-/// One stored key: its name, the text that stands in while it is absent, and how that text
-/// maps to the setting in memory.
+/// One stored key: its name and how its text maps to the settings in memory. A key that is
+/// absent reads as the text of the default settings.
 struct Key {
   const char* name;
-  const char* default_text;
-  QString (*to_text)(const Settings&);
-  void (*from_text)(Settings&, const QString&);
+  QString (*to_text)(const StoredSettings&);
+  void (*from_text)(StoredSettings&, const QString&);
 };
 
 QString BooleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }
@@ -22,38 +21,45 @@ bool BooleanOf(const QString& text) {
   return text.compare(QLatin1String("False"), Qt::CaseInsensitive) != 0;
 }
 
-template <QString Settings::*field>
-constexpr Key TextKey(const char* name, const char* default_text) {
-  return {name, default_text, [](const Settings& settings) { return settings.*field; },
-          [](Settings& settings, const QString& text) { settings.*field = text; }};
+// Labels are bytes in the engine; each byte is one character of the text.
+template <std::string Settings::*field>
+constexpr Key LabelKey(const char* name) {
+  return {name,
+          [](const StoredSettings& stored) {
+            const std::string& label = stored.run.*field;
+            return QString::fromLatin1(label.data(), static_cast<qsizetype>(label.size()));
+          },
+          [](StoredSettings& stored, const QString& text) {
+            stored.run.*field = text.toLatin1().toStdString();
+          }};
 }
 
 // Read and written in this order.
 constexpr Key kKeys[] = {
-    {"AutoUpdate", "True",
-     [](const Settings& settings) { return BooleanText(settings.bAutoUpdate); },
-     [](Settings& settings, const QString& text) { settings.bAutoUpdate = BooleanOf(text); }},
-    TextKey<&Settings::sMainLabel>("Main", "mainline"),
-    TextKey<&Settings::sIntLabel>("Int", "intservice"),
-    TextKey<&Settings::sIntLowLabel>("IntLow", "lopriisr"),
-    TextKey<&Settings::sIntHighLabel>("IntHigh", "hipriisr"),
-    TextKey<&Settings::sPath>("Path", ""),
+    {"AutoUpdate", [](const StoredSettings& stored) { return BooleanText(stored.run.bAutoUpdate); },
+     [](StoredSettings& stored, const QString& text) { stored.run.bAutoUpdate = BooleanOf(text); }},
+    LabelKey<&Settings::sMainLabel>("Main"),
+    LabelKey<&Settings::sIntLabel>("Int"),
+    LabelKey<&Settings::sIntLowLabel>("IntLow"),
+    LabelKey<&Settings::sIntHighLabel>("IntHigh"),
+    {"Path", [](const StoredSettings& stored) { return stored.sPath; },
+     [](StoredSettings& stored, const QString& text) { stored.sPath = text; }},
 };
 
 }  // namespace
 
-Settings SettingsStore::Read() const {
+StoredSettings SettingsStore::Read() const {
   const std::unique_ptr<QSettings> store = Open();
-  Settings settings;
+  const StoredSettings defaults;
+  StoredSettings settings;
   for (const Key& key : kKeys) {
-    const QVariant text =
-        store->value(QString::fromLatin1(key.name), QString::fromLatin1(key.default_text));
+    const QVariant text = store->value(QString::fromLatin1(key.name), key.to_text(defaults));
     key.from_text(settings, text.toString());
   }
   return settings;
 }
 
-void SettingsStore::Write(const Settings& settings) const {
+void SettingsStore::Write(const StoredSettings& settings) const {
   const std::unique_ptr<QSettings> store = Open();
   for (const Key& key : kKeys)
     store->setValue(QString::fromLatin1(key.name), key.to_text(settings));

@@ -4,15 +4,14 @@
 #include <QString>
 #include <memory>
 
+#include "engine/settings.h"
+
 namespace plindo {
 
-/// The six settings as they stand in memory while the program runs.
-struct Settings {
-  bool bAutoUpdate{};
-  QString sMainLabel;
-  QString sIntLabel;
-  QString sIntLowLabel;
-  QString sIntHighLabel;
+/// What the store keeps: the settings of a run (but the standard include folder, which is
+/// found anew at every start) and the folder the window showed last.
+struct StoredSettings {
+  Settings run;
   QString sPath;
 };
 
@@ -26,9 +25,9 @@ class SettingsStore {
   explicit SettingsStore(QString ini_file) : ini_file_(std::move(ini_file)) {}
 
   /// Every key, or its default where the key is absent.
-  Settings Read() const;
+  StoredSettings Read() const;
   /// Every key; a store that cannot be written is left as it was, without a word.
-  void Write(const Settings& settings) const;
+  void Write(const StoredSettings& settings) const;
 
  private:
   std::unique_ptr<QSettings> Open() const;

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "plindo/version.h"
 #include "tests/support/cli_runner.h"
 #include "tests/support/road.h"
 #include "tests/support/temp_folder.h"
@@ -13,7 +14,7 @@ namespace {
 TEST(CliEndToEndTest, VersionAndHelp) {
   CliRun version = RunCliBinary("--version");
   EXPECT_EQ(version.exit_code, 0);
-  EXPECT_EQ(version.out, "plindo-cli 2.1.14\n");
+  EXPECT_EQ(version.out, std::string("plindo-cli ") + kVersionText + "\n");
   CliRun help = RunCliBinary("--help");
   EXPECT_EQ(help.exit_code, 0);
   EXPECT_NE(help.out.find("Usage: plindo-cli"), std::string::npos);
@@ -75,6 +76,19 @@ TEST(CliEndToEndTest, VerboseShowsEveryStatusText) {
   EXPECT_EQ(run.err.rfind("  main.asm: Processing...\n", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("  main.asm: Getting Macro Names... (main.asm)\n"), std::string::npos);
   EXPECT_NE(run.err.find("  main.asm: Terminated, Main not found!\n"), std::string::npos);
+}
+
+TEST(CliEndToEndTest, VerboseSaysWhereTheHierarchyWent) {
+  TempFolder folder;
+  folder.Write("main.asm", "; program hierarchy\nmainline return\n");
+  CliRun printed = RunCliBinary("--verbose " + (folder / "main.asm"));
+  EXPECT_EQ(printed.out, "; mainline\n");
+  EXPECT_TRUE(printed.err.ends_with("  main.asm: Program Hierarchy Written to Standard Output!\n"))
+      << printed.err;
+  CliRun updated = RunCliBinary("--verbose --update " + (folder / "main.asm"));
+  EXPECT_EQ(updated.out, "");
+  EXPECT_TRUE(updated.err.ends_with("  main.asm: Program Hierarchy Updated in File!\n"))
+      << updated.err;
 }
 
 class RoadEndToEndTest : public testing::Test {

@@ -1,11 +1,12 @@
 // Failures while a file is repaired or a later pass reads it: the run ends with a message
 // naming the file, the user's bytes are whole under their own name or the backup name, and
-// no temporary file is left.
+// no temporary file is left. A rewrite syncs its data before the rename, the folder after it.
 #include <filesystem>
 
 #include <gtest/gtest.h>
 
 #include "engine/errors.h"
+#include "engine/file_rewrite.h"
 #include "engine/first_pass.h"
 #include "engine/subroutine_calls.h"
 #include "tests/support/analysis_fixture.h"
@@ -39,8 +40,8 @@ TEST_P(RepairFailureTest, EndsTheRunAndLosesNothing) {
 
   EXPECT_TRUE(fixture.files.Failed());
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
-  EXPECT_NE(result.status.find(fixture.folder / "main.asm"), std::string::npos) << result.status;
-  EXPECT_EQ(fixture.host.statuses.back(), result.status);
+  EXPECT_NE(result.failure.reason.find(fixture.folder / "main.asm"), std::string::npos)
+      << result.failure.reason;
   EXPECT_FALSE(fixture.host.busy);
   EXPECT_EQ(fixture.folder.Read("main.asm"), GetParam().main_after);
   if (GetParam().backup_after.empty()) {
@@ -60,10 +61,55 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ReadWhileCopying", Operation::kRead, "main.asm", 1, kDamaged, ""},
         FailureCase{"CreateTemporary", Operation::kCreate, "main.asm", 0, kDamaged, ""},
         FailureCase{"WriteTemporary", Operation::kWrite, "plindo-new", 0, kDamaged, ""},
+        FailureCase{"SyncTemporary", Operation::kSync, "plindo-new", 0, kDamaged, ""},
         FailureCase{"FlushTemporary", Operation::kClose, "plindo-new", 0, kDamaged, ""},
         FailureCase{"ReplaceAfterLink", Operation::kRename, "plindo-new", 0, kDamaged, kDamaged},
+        // The rename has happened: the new content stays, the earlier one is in the backup.
+        FailureCase{"SyncFolderAfterReplacing", Operation::kSyncFolder, "", 0, kRepaired, kDamaged},
         FailureCase{"ReadInALaterPass", Operation::kOpen, "main.asm", 3, kRepaired, kDamaged}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
+
+TEST(RepairFailureTest, AFolderSyncFailingNamesWhereBothContentsAre) {
+  AnalysisFixture fixture(LineEnds::kPosix);
+  fixture.folder.Write("main.asm", kDamaged);
+  fixture.files.FailOn(Operation::kSyncFolder, fixture.folder.Path());
+  RunResult result = fixture.Run("main.asm");
+  EXPECT_EQ(result.outcome, RunOutcome::kFailed);
+  EXPECT_NE(result.failure.reason.find("durable"), std::string::npos) << result.failure.reason;
+  EXPECT_NE(result.failure.reason.find(fixture.folder / "main.000"), std::string::npos)
+      << result.failure.reason;
+}
+
+/// The position of the first recorded call of `operation` on a path holding `path_part`.
+std::size_t PositionOf(const FailingFileSystem& files, Operation operation,
+                       const std::string& path_part) {
+  const std::vector<FailingFileSystem::Call>& calls = files.Calls();
+  for (std::size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i].operation == operation && calls[i].path.find(path_part) != std::string::npos) {
+      return i;
+    }
+  }
+  ADD_FAILURE() << "no such call on " << path_part;
+  return calls.size();
+}
+
+TEST(RewriteOrderTest, DataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("main.asm", "old\n");
+  RewriteFile(fixture.files, fixture.folder / "main.asm",
+              [](BufferedWriter& out) { out.Write("new\n"); });
+
+  std::size_t sync = PositionOf(fixture.files, Operation::kSync, "main.asm.plindo-new");
+  std::size_t link = PositionOf(fixture.files, Operation::kLink, "main.asm");
+  std::size_t rename = PositionOf(fixture.files, Operation::kRename, "main.asm.plindo-new");
+  std::size_t folder_sync = PositionOf(fixture.files, Operation::kSyncFolder, "");
+  EXPECT_LT(sync, link);
+  EXPECT_LT(link, rename);
+  EXPECT_LT(rename, folder_sync);
+  EXPECT_EQ(fixture.files.Calls()[folder_sync].path, fixture.folder.Path());
+  EXPECT_EQ(fixture.folder.Read("main.asm"), "new\n");
+  EXPECT_EQ(fixture.folder.Read("main.000"), "old\n");
+}
 
 TEST(RepairFailureTest, WithoutHardLinksTheFileMovesToTheBackupName) {
   AnalysisFixture fixture(LineEnds::kPosix);
@@ -81,7 +127,7 @@ TEST(RepairFailureTest, BackupRenameFailingLeavesTheFileUnchanged) {
   fixture.files.FailOn(Operation::kRename, "main.asm");
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
-  EXPECT_NE(result.status.find("main.000"), std::string::npos) << result.status;
+  EXPECT_NE(result.failure.reason.find("main.000"), std::string::npos) << result.failure.reason;
   EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
   EXPECT_EQ(fixture.folder.Read("main.asm"), kDamaged);
 }
@@ -90,13 +136,12 @@ TEST(RepairFailureTest, AQueuedFileThatVanishesEndsTheRunNamingIt) {
   AnalysisFixture fixture(LineEnds::kPosix);
   fixture.folder.Write("main.asm", " include defs.inc\nmainline\n");
   fixture.folder.Write("defs.inc", "x equ 1\n");
-  fixture.Queue("main.asm");
-  FirstPass(fixture.ctx, "main.asm");
+  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
   std::filesystem::remove(fixture.folder / "defs.inc");
   EXPECT_THROW(
       {
         try {
-          GetSubCalls(fixture.ctx, "main.asm");
+          GetSubCalls(fixture.ctx, first.files, first.macros, "main.asm");
         } catch (const FileError& error) {
           EXPECT_NE(std::string(error.what()).find("defs.inc"), std::string::npos);
           throw;
@@ -111,7 +156,8 @@ TEST(RepairFailureTest, AFolderPartThatIsAFileEndsTheRunWithAMessage) {
   RunResult result =
       ProcessFile(fixture.ctx, fixture.clipboard, fixture.folder / "notafolder", "main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
-  EXPECT_NE(result.status.find("notafolder/main.asm"), std::string::npos) << result.status;
+  EXPECT_NE(result.failure.reason.find("notafolder/main.asm"), std::string::npos)
+      << result.failure.reason;
   EXPECT_EQ(fixture.folder.Read("notafolder"), "x");
 }
 

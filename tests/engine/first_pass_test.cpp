@@ -22,24 +22,24 @@ const char kRoadMain[] =
 class FirstPassTest : public testing::Test {
  protected:
   void Run(const std::string& name = "main.asm") {
-    fixture.Queue(name);
-    FirstPass(fixture.ctx, name);
+    result = FirstPass(fixture.ctx, fixture.folder / name, name);
   }
-  std::vector<std::string> Files() const { return fixture.state.lstFiles.Entries(); }
+  std::vector<std::string> Files() const { return result.files.lstFiles.Entries(); }
 
   AnalysisFixture fixture;
+  FirstPassResult result;
 };
 
 TEST_F(FirstPassTest, QueuesTheProcessorHeaderFromTheStandardFolderAndSeesTheMarker) {
   TempFolder standard;
   standard.Write("p18f452.inc", "; processor header\n");
-  fixture.state.sMplabPath = standard.Path() + "/";
+  fixture.settings.sMplabPath = standard.Path() + "/";
   fixture.folder.Write("main.asm", kRoadMain);
   Run();
-  EXPECT_TRUE(fixture.state.bPHFound);
+  EXPECT_TRUE(result.files.bPHFound);
   EXPECT_EQ(Files(), (std::vector<std::string>{fixture.folder / "main.asm",
                                                standard.Path() + "/p18f452.inc"}));
-  EXPECT_EQ(fixture.state.lstMacros.Count(), 0);
+  EXPECT_EQ(result.macros.lstMacros.Count(), 0);
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Getting Macro Names... (p18f452.inc)");
 }
 
@@ -60,7 +60,7 @@ TEST_F(FirstPassTest, CollectsMacroNamesAndParameters) {
                        "delayms macro count, target\n endm\nnoargs MACRO\n endm\n"
                        "  macro x\n endm\n");
   Run();
-  const AnalysisState& state = fixture.state;
+  const MacroTable& state = result.macros;
   EXPECT_EQ(state.lstMacros.Entries(), (std::vector<std::string>{"delayms", "noargs", ""}));
   ASSERT_EQ(state.MacroParams.Count(), 3);
   EXPECT_EQ(state.MacroParams.Item(0).Items(), (std::vector<std::string>{"count", "target"}));
@@ -69,27 +69,25 @@ TEST_F(FirstPassTest, CollectsMacroNamesAndParameters) {
   EXPECT_EQ(state.MacroCalls.Item(0).Count(), 0);
 }
 
-TEST_F(FirstPassTest, TheMarkerCountsOnlyInFilesNamedLikeTheChosenFile) {
+TEST_F(FirstPassTest, OnlyTheChosenFileItselfMayHoldTheMarker) {
+  // An include may share the chosen file's bare name; its marker is not the chosen file's.
   fixture.folder.Write("main.asm", " include other.inc\n include sub/main.asm\n");
   fixture.folder.Write("other.inc", "; Program Hierarchy\n");
-  Run();
-  EXPECT_FALSE(fixture.state.bPHFound);
   fixture.folder.Write("sub/main.asm", "; program hierarchy here\n");
   Run();
-  EXPECT_TRUE(fixture.state.bPHFound);
+  EXPECT_EQ(Files().size(), 3u);
+  EXPECT_FALSE(result.files.bPHFound);
 }
 
 TEST_F(FirstPassTest, RepairsBareLineFeedsBeforeReadingUnderTheWindowsConvention) {
   AnalysisFixture windows(LineEnds::kWindows);
   windows.folder.Write("main.asm", "m1 macro\n endm\nm2 macro\n endm\n");
-  windows.Queue("main.asm");
-  FirstPass(windows.ctx, "main.asm");
-  EXPECT_EQ(windows.state.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
+  FirstPassResult windows_result = FirstPass(windows.ctx, windows.folder / "main.asm", "main.asm");
+  EXPECT_EQ(windows_result.macros.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(windows.folder.Read("main.asm"), "m1 macro\r endm\rm2 macro\r endm\r");
   EXPECT_EQ(windows.folder.Read("main.000"), "m1 macro\n endm\nm2 macro\n endm\n");
   // Repaired once: a second pass makes no new backup.
-  windows.Queue("main.asm");
-  FirstPass(windows.ctx, "main.asm");
+  FirstPass(windows.ctx, windows.folder / "main.asm", "main.asm");
   EXPECT_FALSE(windows.folder.Has("main.001"));
 }
 
@@ -97,9 +95,8 @@ TEST_F(FirstPassTest, RepairsCrCrLfAndLeavesLfFilesAloneUnderThePosixConvention)
   AnalysisFixture posix(LineEnds::kPosix);
   posix.folder.Write("main.asm", " include hdr.inc\r\r\nm1 macro\r\r\n");
   posix.folder.Write("hdr.inc", "m2 macro\n endm\n");
-  posix.Queue("main.asm");
-  FirstPass(posix.ctx, "main.asm");
-  EXPECT_EQ(posix.state.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
+  FirstPassResult posix_result = FirstPass(posix.ctx, posix.folder / "main.asm", "main.asm");
+  EXPECT_EQ(posix_result.macros.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
   EXPECT_EQ(posix.folder.Read("main.asm"), " include hdr.inc\r\nm1 macro\r\n");
   EXPECT_EQ(posix.folder.Names(), (std::vector<std::string>{"hdr.inc", "main.000", "main.asm"}));
 }
@@ -108,7 +105,7 @@ TEST_F(FirstPassTest, AnEmptyChosenFileCollectsNothing) {
   fixture.folder.Write("main.asm", "");
   Run();
   EXPECT_EQ(Files().size(), 1u);
-  EXPECT_FALSE(fixture.state.bPHFound);
+  EXPECT_FALSE(result.files.bPHFound);
 }
 
 TEST_F(FirstPassTest, KeepsMoreThan32767Macros) {
@@ -116,8 +113,8 @@ TEST_F(FirstPassTest, KeepsMoreThan32767Macros) {
   for (int i = 0; i < 40000; ++i) source += "m" + std::to_string(i) + " macro\n endm\n";
   fixture.folder.Write("main.asm", source);
   Run();
-  EXPECT_EQ(fixture.state.lstMacros.Count(), 40000);
-  EXPECT_EQ(fixture.state.lstMacros.Entry(39999), "m39999");
+  EXPECT_EQ(result.macros.lstMacros.Count(), 40000);
+  EXPECT_EQ(result.macros.lstMacros.Entry(39999), "m39999");
 }
 
 }  // namespace

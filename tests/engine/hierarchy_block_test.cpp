@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/analysis_fixture.h"
+#include "tests/support/analysis_text.h"
 
 namespace plindo {
 namespace {
@@ -24,13 +25,11 @@ class AlterFileTest : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(AlterFileTest, ReplacesTheOldBlockAndKeepsTheOldBytesAsBackup) {
   AnalysisFixture fixture(GetParam().line_ends);
-  for (auto [name, level] : std::vector<std::pair<std::string, int>>{
-           {"mainline", 0}, {"init", 1}, {"delay", 2}, {"intservice", 0}}) {
-    fixture.state.lstPH.Add(name);
-    fixture.state.lstPH.SetTag(fixture.state.lstPH.NewIndex(), level);
-  }
+  const Hierarchy hierarchy =
+      HierarchyOf({{"mainline", 0}, {"init", 1}, {"delay", 2}, {"intservice", 0}});
   fixture.folder.Write("main.asm", GetParam().before);
-  AlterFile(fixture.ctx, fixture.folder.Path(), "main.asm");
+  EXPECT_EQ(AlterFile(fixture.ctx, hierarchy, fixture.folder / "main.asm"),
+            fixture.folder / "main.000");
   EXPECT_EQ(fixture.folder.Read("main.asm"), GetParam().after);
   EXPECT_EQ(fixture.folder.Read("main.000"), GetParam().before);
   EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"main.000", "main.asm"}));

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/clipboard_output.h"
 #include "engine/errors.h"
+#include "engine/hierarchy_text.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
 
@@ -16,13 +16,20 @@ struct TreeCase {
   std::string hierarchy;  // as the clipboard gets it under the POSIX convention
 };
 
+/// The hierarchy of `source` as the chosen file main.asm.
+std::optional<Hierarchy> Generate(AnalysisFixture& fixture, const std::string& source) {
+  fixture.folder.Write("main.asm", source);
+  CallAnalysis analysis = fixture.Analyze("main.asm");
+  return GenerateHierarchy(fixture.ctx, analysis.subs, "main.asm");
+}
+
 class GenerateHierarchyTest : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(GenerateHierarchyTest, BuildsThePreOrderTree) {
   AnalysisFixture fixture(LineEnds::kPosix);
-  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
-  ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
-  EXPECT_EQ(HierarchyText(fixture.state, LineEnds::kPosix), GetParam().hierarchy);
+  std::optional<Hierarchy> hierarchy = Generate(fixture, GetParam().source);
+  ASSERT_TRUE(hierarchy);
+  EXPECT_EQ(HierarchyText(*hierarchy, "\n"), GetParam().hierarchy);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,36 +70,34 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GenerateHierarchyTest, ReportsEachLevelAndEndsAfterTheLastOne) {
   AnalysisFixture fixture;
-  fixture.state.sMainLabel = "main";
-  AnalyzeFile(
-      fixture.ctx,
-      fixture.folder.Write("main.asm", "main call A\n return\nA call B\n return\nB return\n"),
-      "main.asm");
+  fixture.settings.sMainLabel = "main";
+  fixture.folder.Write("main.asm", "main call A\n return\nA call B\n return\nB return\n");
+  CallAnalysis analysis = fixture.Analyze("main.asm");
   fixture.host.statuses.clear();
-  ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
+  std::optional<Hierarchy> hierarchy = GenerateHierarchy(fixture.ctx, analysis.subs, "main.asm");
+  ASSERT_TRUE(hierarchy);
   EXPECT_EQ(fixture.host.statuses, (std::vector<std::string>{"  main.asm: Generating Level 0...",
                                                              "  main.asm: Generating Level 1...",
                                                              "  main.asm: Generating Level 2..."}));
-  EXPECT_EQ(fixture.state.lstPH.Tag(2), 2);
+  ASSERT_EQ(hierarchy->entries.size(), 3u);
+  EXPECT_EQ(hierarchy->entries[2].level, 2);
 }
 
 TEST(GenerateHierarchyTest, NoMainLabelGivesNothingEvenWithInterrupts) {
   AnalysisFixture fixture;
-  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", "hipriisr call h\n retfie\n"),
-              "main.asm");
-  EXPECT_FALSE(GenerateHierarchy(fixture.ctx, "main.asm"));
-  EXPECT_EQ(fixture.state.lstPH.Count(), 0);
+  EXPECT_FALSE(Generate(fixture, "hipriisr call h\n retfie\n"));
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Terminated, Main not found!");
 }
 
 TEST(GenerateHierarchyTest, TheSameLabelForMainAndInterruptGivesTwoTrees) {
   AnalysisFixture fixture(LineEnds::kPosix);
-  fixture.state.sIntLabel = "mainline";
-  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", "mainline call a\n bra $\n"),
-              "main.asm");
-  ASSERT_TRUE(GenerateHierarchy(fixture.ctx, "main.asm"));
-  EXPECT_EQ(HierarchyText(fixture.state, LineEnds::kPosix),
-            "; mainline\n;   a\n; mainline\n;   a\n");
+  fixture.settings.sIntLabel = "mainline";
+  std::optional<Hierarchy> hierarchy = Generate(fixture, "mainline call a\n bra $\n");
+  ASSERT_TRUE(hierarchy);
+  EXPECT_EQ(HierarchyText(*hierarchy, "\n"), "; mainline\n;   a\n; mainline\n;   a\n");
+  ASSERT_EQ(hierarchy->roots.size(), 2u);
+  EXPECT_EQ(hierarchy->roots[1].kind, RootKind::kInterrupt);
+  EXPECT_EQ(hierarchy->roots[1].entry, 2u);
 }
 
 TEST(GenerateHierarchyTest, AHierarchyBeyondTheLimitEndsTheRunAndWritesNothing) {
@@ -108,31 +113,27 @@ TEST(GenerateHierarchyTest, AHierarchyBeyondTheLimitEndsTheRunAndWritesNothing) 
   fixture.folder.Write("main.asm", marked);
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
-  EXPECT_NE(result.status.find("32767"), std::string::npos) << result.status;
+  EXPECT_NE(result.failure.reason.find("32767"), std::string::npos) << result.failure.reason;
   EXPECT_EQ(fixture.clipboard.times_set, 0);
   EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
 }
 
 TEST(HierarchyTextTest, IndentsTwoBlanksPerLevelAfterTheSemicolon) {
-  AnalysisState state;
-  for (auto [name, level] : std::vector<std::pair<std::string, int>>{
-           {"mainline", 0}, {"init", 1}, {"delay", 2}, {"deep", 3}, {"", 1}, {"intservice", 0}}) {
-    state.lstPH.Add(name);
-    state.lstPH.SetTag(state.lstPH.NewIndex(), level);
-  }
-  EXPECT_EQ(HierarchyText(state, LineEnds::kWindows),
+  const Hierarchy hierarchy = HierarchyOf(
+      {{"mainline", 0}, {"init", 1}, {"delay", 2}, {"deep", 3}, {"", 1}, {"intservice", 0}});
+  EXPECT_EQ(HierarchyText(hierarchy, "\r\n"),
             "; mainline\r\n;   init\r\n;     delay\r\n;       deep\r\n;   \r\n; intservice\r\n");
-  EXPECT_EQ(HierarchyText(AnalysisState(), LineEnds::kPosix), "");
+  EXPECT_EQ(HierarchyText(Hierarchy(), "\n"), "");
 }
 
 TEST(ClipboardPHTest, ARefusedClipboardFailsTheRun) {
   AnalysisFixture fixture;
-  fixture.host.auto_update = false;
+  fixture.settings.bAutoUpdate = false;
   fixture.clipboard.refuse = true;
   fixture.folder.Write("main.asm", "mainline\n");
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
-  EXPECT_NE(result.status.find("clipboard"), std::string::npos) << result.status;
+  EXPECT_NE(result.failure.reason.find("clipboard"), std::string::npos) << result.failure.reason;
 }
 
 }  // namespace

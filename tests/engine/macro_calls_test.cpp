@@ -23,10 +23,9 @@ const char kDelayOuter[] =
 
 std::vector<std::string> MacroCallsOf(AnalysisFixture& fixture, const std::string& source) {
   fixture.folder.Write("main.asm", source);
-  fixture.Queue("main.asm");
-  FirstPass(fixture.ctx, "main.asm");
-  GetMacroCalls(fixture.ctx, "main.asm");
-  return MacroCallsText(fixture.state);
+  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
+  GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
+  return MacroCallsText(first.macros);
 }
 
 struct BodyCase {
@@ -74,14 +73,14 @@ class IncorrectMacroTest : public testing::TestWithParam<OrderCase> {};
 TEST_P(IncorrectMacroTest, NamesTheFileAndLineWhereDefinitionsFallOutOfStep) {
   AnalysisFixture fixture;
   for (const auto& [name, text] : GetParam().files) fixture.folder.Write(name, text);
-  fixture.Queue("main.asm");
-  FirstPass(fixture.ctx, "main.asm");
+  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
   try {
-    GetMacroCalls(fixture.ctx, "main.asm");
+    GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
     FAIL() << "no error";
   } catch (const MacroOrderError& error) {
     EXPECT_EQ(error.Number(), 1);
     EXPECT_EQ(std::string(error.what()), fixture.folder / GetParam().where + ": Incorrect Macro");
+    EXPECT_EQ(error.File() + ":" + std::to_string(error.Line()), fixture.folder / GetParam().where);
   }
 }
 

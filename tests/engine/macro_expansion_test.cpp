@@ -15,11 +15,10 @@ class ExpandMacrosTest : public testing::Test {
  protected:
   void Start(const std::string& source) {
     fixture.folder.Write("main.asm", source);
-    fixture.Queue("main.asm");
-    FirstPass(fixture.ctx, "main.asm");
-    GetMacroCalls(fixture.ctx, "main.asm");
+    first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
+    GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
   }
-  bool Pass() { return ExpandMacros(fixture.ctx, chains, "main.asm"); }
+  bool Pass() { return ExpandMacros(fixture.ctx, first.macros, chains, "main.asm"); }
   std::vector<std::string> ExpandAll(const std::string& source) {
     Start(source);
     for (int passes = 0; Pass(); ++passes) {
@@ -28,11 +27,12 @@ class ExpandMacrosTest : public testing::Test {
         break;
       }
     }
-    KillMacroDuplicates(fixture.ctx, "main.asm");
-    return MacroCallsText(fixture.state);
+    KillMacroDuplicates(fixture.ctx, first.macros, "main.asm");
+    return MacroCallsText(first.macros);
   }
 
   AnalysisFixture fixture;
+  FirstPassResult first;
   MacroChains chains;
 };
 
@@ -43,12 +43,11 @@ TEST_F(ExpandMacrosTest, DelayOuterAtEachStage) {
       "delayms macro count, target\n call Wait\n rcall target\n movlw count\n endm\n"
       "outer macro dest\n delayms 5, dest\n call dest\n endm\n");
   EXPECT_TRUE(Pass());
-  EXPECT_EQ(MacroCallsText(fixture.state),
+  EXPECT_EQ(MacroCallsText(first.macros),
             (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
-  EXPECT_EQ(fixture.state.lstLine.Entries(), (std::vector<std::string>{"5", "%0"}));
   EXPECT_FALSE(Pass());
-  KillMacroDuplicates(fixture.ctx, "main.asm");
-  EXPECT_EQ(MacroCallsText(fixture.state),
+  KillMacroDuplicates(fixture.ctx, first.macros, "main.asm");
+  EXPECT_EQ(MacroCallsText(first.macros),
             (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Killing Duplicates... (outer)");
 }

@@ -42,10 +42,10 @@ class FirstColumnWordsTest : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(FirstColumnWordsTest, GiveTheHierarchyOfTheIndentedSource) {
   AnalysisFixture fixture(LineEnds::kPosix);
-  fixture.host.auto_update = false;
+  fixture.settings.bAutoUpdate = false;
   for (const auto& [name, text] : GetParam().files) fixture.folder.Write(name, text);
   RunResult result = fixture.Run("main.asm");
-  EXPECT_EQ(result.outcome, RunOutcome::kCopied) << result.status;
+  EXPECT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
   EXPECT_EQ(fixture.clipboard.text, GetParam().hierarchy);
 }
 

@@ -17,7 +17,7 @@ class RoadTest : public testing::TestWithParam<RoadCase> {
  protected:
   RoadTest() : fixture(GetParam().line_ends) {
     standard.Write("p18f452.inc", "; processor header" + GetParam().eol);
-    fixture.state.sMplabPath = standard.Path() + "/";
+    fixture.settings.sMplabPath = standard.Path() + "/";
     fixture.folder.Write("main.asm", RoadSource(GetParam().eol));
   }
 
@@ -28,18 +28,17 @@ class RoadTest : public testing::TestWithParam<RoadCase> {
 TEST_P(RoadTest, UpdatesTheFileAfterABackup) {
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kUpdated);
-  EXPECT_EQ(result.status, "  main.asm: Program Hierarchy Updated in File!");
+  EXPECT_EQ(result.backup, fixture.folder / "main.000");
   EXPECT_EQ(fixture.folder.Read("main.asm"), RoadUpdated(GetParam().eol));
   EXPECT_EQ(fixture.folder.Read("main.000"), RoadSource(GetParam().eol));
-  EXPECT_EQ(fixture.state.lstFiles.Entry(1), standard.Path() + "/p18f452.inc");
   EXPECT_EQ(fixture.clipboard.times_set, 0);
   EXPECT_FALSE(fixture.host.busy);
 }
 
 TEST_P(RoadTest, CopiesToTheClipboardWhenAutoUpdateIsOff) {
-  fixture.host.auto_update = false;
+  fixture.settings.bAutoUpdate = false;
   RunResult result = fixture.Run("main.asm");
-  EXPECT_EQ(result.status, "  main.asm: Program Hierarchy Copied to Clipboard!");
+  EXPECT_EQ(result.outcome, RunOutcome::kTextOut);
   EXPECT_EQ(fixture.clipboard.text, RoadHierarchy(OutputLineEnd(GetParam().line_ends)));
   EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
 }

@@ -21,8 +21,8 @@ class SubroutineWalkTest : public testing::TestWithParam<WalkCase> {};
 
 TEST_P(SubroutineWalkTest, RecordsLabelsCallsAndSpecialRoutines) {
   AnalysisFixture fixture;
-  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", GetParam().source), "main.asm");
-  AnalysisState& state = fixture.state;
+  fixture.folder.Write("main.asm", GetParam().source);
+  Subroutines state = fixture.Analyze("main.asm").subs;
   EXPECT_EQ(SubCallsText(state), GetParam().sub_calls);
   EXPECT_EQ(state.iMainSub, GetParam().main);
   EXPECT_EQ(state.iIntSub, GetParam().interrupt);
@@ -38,9 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "mainline call init\nloop call task\n bra loop\nsub1 call util\n return\n",
                  {"mainline: init | task", "loop: task", "sub1: util"},
                  0},
+        // Were the main flow still open after "bra $", the jump back to loop would end the
+        // subroutine and sub2 would start one of its own.
         WalkCase{"BraDollarOnlyClosesTheMainFlow",
-                 "mainline call init\nloop call task\n bra $\nsub1 call util\n return\n",
-                 {"mainline: init | task | util", "loop: task | util", "sub1: util"},
+                 "mainline call init\nloop call task\n bra $\nsub1 call util\n bra loop\n"
+                 "sub2 call x\n return\n",
+                 {"mainline: init | task | util | x", "loop: task | util | x", "sub1: util | x",
+                  "sub2: x"},
                  0},
         WalkCase{"SkipBeforeAJumpBackKeepsTheFlowOpen",
                  "mainline call a\nloop btfss x,0\n bra loop\n call b\n bra loop\n"
@@ -101,19 +105,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SubroutineWalkTest, MacroInvocationsAddTheMacrosCalleesWithArguments) {
   AnalysisFixture fixture;
-  AnalyzeFile(fixture.ctx,
-              fixture.folder.Write("main.asm",
-                                   "blink macro led, other\n call Wait\n call led\n call other\n"
-                                   " endm\nsub1 blink Red\nmid BLINK x\n blink Green\n return\n"),
-              "main.asm");
-  EXPECT_EQ(SubCallsText(fixture.state),
+  fixture.folder.Write("main.asm",
+                       "blink macro led, other\n call Wait\n call led\n call other\n"
+                       " endm\nsub1 blink Red\nmid BLINK x\n blink Green\n return\n");
+  Subroutines subs = fixture.Analyze("main.asm").subs;
+  EXPECT_EQ(SubCallsText(subs),
             (std::vector<std::string>{"sub1: Wait | Red |  | Green", "mid: Wait | Green | "}));
 }
 
 TEST(SubroutineWalkTest, StatusNamesEachFile) {
   AnalysisFixture fixture;
   fixture.folder.Write("defs.inc", "");
-  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", " include defs.inc\n"), "main.asm");
+  fixture.folder.Write("main.asm", " include defs.inc\n");
+  fixture.Analyze("main.asm");
   const auto& statuses = fixture.host.statuses;
   EXPECT_NE(std::find(statuses.begin(), statuses.end(),
                       "  main.asm: Getting Subroutine Calls... (defs.inc)"),
@@ -124,9 +128,10 @@ TEST(SubroutineWalkTest, LabelsBeyond32767AreKept) {
   std::string source;
   for (int i = 0; i < 40000; ++i) source += "r" + std::to_string(i) + " call x\n return\n";
   AnalysisFixture fixture;
-  AnalyzeFile(fixture.ctx, fixture.folder.Write("main.asm", source), "main.asm");
-  EXPECT_EQ(fixture.state.lstSubs.Count(), 40000);
-  EXPECT_EQ(fixture.state.SubCalls.Item(39999).Items(), std::vector<std::string>{"x"});
+  fixture.folder.Write("main.asm", source);
+  Subroutines subs = fixture.Analyze("main.asm").subs;
+  EXPECT_EQ(subs.lstSubs.Count(), 40000);
+  EXPECT_EQ(subs.SubCalls.Item(39999).Items(), std::vector<std::string>{"x"});
 }
 
 }  // namespace

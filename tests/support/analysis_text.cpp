@@ -1,7 +1,5 @@
 #include "tests/support/analysis_text.h"
 
-#include "engine/process_file.h"
-
 namespace plindo {
 
 namespace {
@@ -15,26 +13,29 @@ std::string ListText(const std::string& name, const CList& list) {
 
 }  // namespace
 
-std::vector<std::string> SubCallsText(AnalysisState& state) {
+std::vector<std::string> SubCallsText(Subroutines& subs) {
   std::vector<std::string> lines;
-  for (int32_t i = 0; i < state.SubCalls.Count(); ++i) {
-    lines.push_back(ListText(state.lstSubs.Entry(i), state.SubCalls.Item(i)));
+  for (int32_t i = 0; i < subs.SubCalls.Count(); ++i) {
+    lines.push_back(ListText(subs.lstSubs.Entry(i), subs.SubCalls.Item(i)));
   }
   return lines;
 }
 
-std::vector<std::string> MacroCallsText(const AnalysisState& state) {
+std::vector<std::string> MacroCallsText(const MacroTable& macros) {
   std::vector<std::string> lines;
-  for (int32_t i = 0; i < state.MacroCalls.Count(); ++i) {
-    lines.push_back(ListText(state.lstMacros.Entry(i), state.MacroCalls.Item(i)));
+  for (int32_t i = 0; i < macros.MacroCalls.Count(); ++i) {
+    lines.push_back(ListText(macros.lstMacros.Entry(i), macros.MacroCalls.Item(i)));
   }
   return lines;
 }
 
-void AnalyzeFile(RunContext& ctx, const std::string& path, const std::string& sFName) {
-  ctx.state.Reset();
-  ctx.state.lstFiles.Add(path);
-  AnalyzeCalls(ctx, sFName);
+Hierarchy HierarchyOf(std::vector<HierarchyEntry> entries) {
+  Hierarchy hierarchy;
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    if (entries[i].level == 0) hierarchy.roots.push_back({RootKind::kMain, i});
+  }
+  hierarchy.entries = std::move(entries);
+  return hierarchy;
 }
 
 }  // namespace plindo

@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "engine/analysis_state.h"
-#include "engine/run_context.h"
+#include "engine/hierarchy.h"
+#include "engine/macro_table.h"
+#include "engine/subroutines.h"
 
 namespace plindo {
 
 /// Each list as "name: entry | entry", for compact comparisons.
-std::vector<std::string> SubCallsText(AnalysisState& state);
-std::vector<std::string> MacroCallsText(const AnalysisState& state);
+std::vector<std::string> SubCallsText(Subroutines& subs);
+std::vector<std::string> MacroCallsText(const MacroTable& macros);
 
-/// Resets the state and analyzes the calls of a file already written, as a run does.
-void AnalyzeFile(RunContext& ctx, const std::string& path, const std::string& sFName);
+/// A hierarchy of the given entries; every entry of level 0 is a root.
+Hierarchy HierarchyOf(std::vector<HierarchyEntry> entries);
 
 }  // namespace plindo

@@ -27,8 +27,10 @@ class FailingOutputFile : public OutputFile {
     inner_->Write(bytes, error);
   }
   void Close(std::error_code& error) override {
+    // A failing step still leaves the file closed, as the real Close does.
     std::error_code ignored;
-    if (files_.ShouldFail(FailingFileSystem::Operation::kClose, path_, error)) {
+    if (files_.ShouldFail(FailingFileSystem::Operation::kSync, path_, error) ||
+        files_.ShouldFail(FailingFileSystem::Operation::kClose, path_, error)) {
       inner_->Close(ignored);
       return;
     }
@@ -52,6 +54,7 @@ bool FailingFileSystem::Failed() const {
 
 bool FailingFileSystem::ShouldFail(Operation operation, const std::string& path,
                                    std::error_code& error) {
+  calls_.push_back({operation, path});
   for (Cue& cue : cues_) {
     if (cue.met || cue.operation != operation) continue;
     if (path.find(cue.path_part) == std::string::npos) continue;
@@ -94,6 +97,11 @@ void FailingFileSystem::Link(const std::string& from, const std::string& to,
 void FailingFileSystem::Remove(const std::string& path, std::error_code& error) {
   if (ShouldFail(Operation::kRemove, path, error)) return;
   RealFileSystem::Remove(path, error);
+}
+
+void FailingFileSystem::SyncFolder(const std::string& folder, std::error_code& error) {
+  if (ShouldFail(Operation::kSyncFolder, folder, error)) return;
+  RealFileSystem::SyncFolder(folder, error);
 }
 
 }  // namespace plindo

@@ -8,9 +8,28 @@
 namespace plindo {
 
 /// The real file system, but one chosen operation on a path holding a chosen text fails.
+/// Every operation is recorded, so tests can check the order of the steps as well.
 class FailingFileSystem : public RealFileSystem {
  public:
-  enum class Operation { kNone, kOpen, kRead, kCreate, kWrite, kClose, kRename, kLink, kRemove };
+  /// kSync and kClose are the two steps of OutputFile::Close; kSyncFolder is SyncFolder.
+  enum class Operation {
+    kNone,
+    kOpen,
+    kRead,
+    kCreate,
+    kWrite,
+    kSync,
+    kClose,
+    kRename,
+    kLink,
+    kRemove,
+    kSyncFolder
+  };
+  /// One call; `path` is the source of a rename or a link.
+  struct Call {
+    Operation operation;
+    std::string path;
+  };
 
   /// The `skip`+1-th matching call of `operation` on a path containing `path_part` fails,
   /// once. Several cues may wait at the same time.
@@ -19,6 +38,8 @@ class FailingFileSystem : public RealFileSystem {
   }
   /// Whether every cue was met.
   bool Failed() const;
+  /// The calls so far, oldest first.
+  const std::vector<Call>& Calls() const { return calls_; }
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& path,
                                             std::error_code& error) override;
@@ -26,8 +47,9 @@ class FailingFileSystem : public RealFileSystem {
   void Rename(const std::string& from, const std::string& to, std::error_code& error) override;
   void Link(const std::string& from, const std::string& to, std::error_code& error) override;
   void Remove(const std::string& path, std::error_code& error) override;
+  void SyncFolder(const std::string& folder, std::error_code& error) override;
 
-  /// True when this call is the one to fail; sets `error` then.
+  /// Records the call; true when it is the one to fail, and sets `error` then.
   bool ShouldFail(Operation operation, const std::string& path, std::error_code& error);
 
  private:
@@ -38,6 +60,7 @@ class FailingFileSystem : public RealFileSystem {
     bool met;
   };
   std::vector<Cue> cues_;
+  std::vector<Call> calls_;
 };
 
 }  // namespace plindo

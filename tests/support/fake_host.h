@@ -13,13 +13,13 @@ class FakeHost : public Host {
  public:
   void SetStatus(const std::string& text) override { statuses.push_back(text); }
   void SetBusy(bool busy_now) override { busy = busy_now; }
-  bool AutoUpdate() const override { return auto_update; }
   std::string CurrentFolder() const override { return folder; }
+  void ShowOutcome(const RunResult&, const std::string&) override { ++outcomes_shown; }
 
   std::vector<std::string> statuses;
   bool busy = false;
-  bool auto_update = true;
   std::string folder;
+  int outcomes_shown = 0;
 };
 
 /// A clipboard that keeps its text, or refuses it.

@@ -14,7 +14,7 @@ const QStringList kFields = {"txtMain", "txtInt", "txtIntLow", "txtIntHigh"};
 // The names the dialog starts from; one has a capital that only the dialog would remove.
 const QStringList kStartLabels = {"mainline", "Isr", "lopriisr", "hipriisr"};
 
-QStringList Labels(const AnalysisState& state) {
+QStringList Labels(const Settings& state) {
   return {QString::fromStdString(state.sMainLabel), QString::fromStdString(state.sIntLabel),
           QString::fromStdString(state.sIntLowLabel), QString::fromStdString(state.sIntHighLabel)};
 }
@@ -42,12 +42,12 @@ class FrmLabelsTest : public QObject {
     return dialog_->findChild<QWidget*>(QString::fromLatin1(name));
   }
 
-  AnalysisState state_;
+  Settings state_;
   std::unique_ptr<frmLabels> dialog_;
 };
 
 void FrmLabelsTest::init() {
-  state_ = AnalysisState();
+  state_ = Settings();
   state_.sIntLabel = "Isr";
   dialog_ = std::make_unique<frmLabels>(state_);
   dialog_->show();

@@ -23,7 +23,7 @@ const QByteArray kProgram = "mainline\tcall\tinit\n\tbra\tmainline\ninit\treturn
 const QByteArray kMarkedProgram = "; Program Hierarchy\n;;;;\n" + kProgram;
 const QString kHierarchy = QStringLiteral("; mainline\n;   init\n");
 
-QStringList Labels(const AnalysisState& state) {
+QStringList Labels(const Settings& state) {
   return {QString::fromStdString(state.sMainLabel), QString::fromStdString(state.sIntLabel),
           QString::fromStdString(state.sIntLowLabel), QString::fromStdString(state.sIntHighLabel)};
 }
@@ -135,11 +135,11 @@ void FrmMainTest::startUpReadsTheStore() {
 
   QCOMPARE(window.windowTitle(), kTitle);
   QCOMPARE(Child<QAction>("UpdateMenu")->isChecked(), checked);
-  QCOMPARE(Labels(window.State()), labels);
+  QCOMPARE(Labels(window.RunSettings()), labels);
   // No stored path: the pickers stay on the folder the program started in.
   QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
-  QCOMPARE(window.State().sMplabPath, GetMplabPath());
+  QCOMPARE(window.RunSettings().sMplabPath, GetMplabPath());
 }
 
 void FrmMainTest::startUpRestoresTheStoredFolder() {
@@ -152,7 +152,7 @@ void FrmMainTest::startUpRestoresTheStoredFolder() {
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), folder);
   QCOMPARE(Child<DrivePicker>("drvPath")->Drive(), QStorageInfo(folder).rootPath());
   QCOMPARE(window.CurrentFolder(), QDir::toNativeSeparators(folder).toStdString());
-  QCOMPARE(window.State().sMplabPath, GetMplabPath());
+  QCOMPARE(window.RunSettings().sMplabPath, GetMplabPath());
 }
 
 void FrmMainTest::aStoredFolderThatIsGoneLeavesThePickersAlone() {
@@ -163,7 +163,7 @@ void FrmMainTest::aStoredFolderThatIsGoneLeavesThePickersAlone() {
 
   QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
-  QCOMPARE(window.State().sMplabPath, std::string());
+  QCOMPARE(window.RunSettings().sMplabPath, std::string());
 }
 
 void FrmMainTest::aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone() {

@@ -1,0 +1,25 @@
+#include "engine/hierarchy_text.h"
+
+namespace plindo {
+
+void EntryLine(const HierarchyEntry& entry, std::string& line) {
+  line.assign("; ");
+  line.append(2 * static_cast<std::size_t>(entry.level), ' ');
+  line.append(entry.name);
+}
+
+std::string HierarchyText(const Hierarchy& hierarchy, std::string_view line_end) {
+  std::size_t size = 0;
+  for (const HierarchyEntry& entry : hierarchy.entries) {
+    size += 2 + 2 * static_cast<std::size_t>(entry.level) + entry.name.size() + line_end.size();
+  }
+  std::string text;
+  text.reserve(size);
+  ForEachHierarchyLine(hierarchy, [&](std::string_view line, bool) {
+    text += line;
+    text += line_end;
+  });
+  return text;
+}
+
+}  // namespace plindo
