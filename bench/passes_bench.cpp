@@ -153,7 +153,7 @@ std::vector<std::string> ProjectLines(Run& run) {
   run.PrepareFor(Pass::kGetMacroCalls);
   std::vector<std::string> lines;
   for (const std::string& path : run.results.first.files.lstFiles.Entries()) {
-    LineReader reader(run.files, path, run.ctx.line_ends);
+    LineReader reader(run.files, path);
     std::string_view line;
     while (reader.Next(line)) lines.emplace_back(line);
   }

@@ -1,14 +1,12 @@
 #include "cli/console_host.h"
 
 #include "engine/process_file.h"
+#include "engine/text.h"
 
 namespace plindo {
 
 void ConsoleHost::SetStatus(const std::string& text) {
-  if (!verbose_) return;
-  std::fwrite(text.data(), 1, text.size(), err_);
-  std::fputc('\n', err_);
-  std::fflush(err_);
+  if (verbose_) PrintLine(text);
 }
 
 namespace {
@@ -31,12 +29,30 @@ std::string Outcome(const RunResult& result, const std::string& sFName) {
 }  // namespace
 
 void ConsoleHost::ShowOutcome(const RunResult& result, const std::string& sFName) {
+  for (const Warning& warning : result.warnings) {
+    PrintLine(warning.file + (warning.line > 0 ? ":" + std::to_string(warning.line) : "") +
+              ": warning: " + warning.message);
+  }
   if (verbose_) {
     SetStatus("  " + Outcome(result, sFName));
+    if (result.outcome == RunOutcome::kUpdated) {
+      PrintLine(sFName + " updated; the previous content is " + BackupShown(result.backup));
+    }
   } else if (result.outcome == RunOutcome::kMainNotFound || result.outcome == RunOutcome::kFailed) {
-    const std::string text = Outcome(result, sFName) + "\n";
-    std::fwrite(text.data(), 1, text.size(), err_);
+    PrintLine(Outcome(result, sFName));
   }
+}
+
+// A backup beside the file as named is named as the file is; one beside the file a link
+// leads to, by its whole path.
+std::string ConsoleHost::BackupShown(const std::string& backup) const {
+  return FolderOf(backup) == FolderOf(JoinPath(folder_, "x")) ? BareName(backup) : backup;
+}
+
+void ConsoleHost::PrintLine(const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), err_);
+  std::fputc('\n', err_);
+  std::fflush(err_);
 }
 
 bool StreamClipboard::SetText(const std::string& text) {

@@ -22,6 +22,9 @@ class ConsoleHost : public Host {
   void ShowOutcome(const RunResult& result, const std::string& sFName) override;
 
  private:
+  std::string BackupShown(const std::string& backup) const;
+  void PrintLine(const std::string& text);
+
   std::FILE* err_;
   bool verbose_;
   std::string folder_;

@@ -5,8 +5,8 @@
 
 namespace plindo {
 
-void ClipboardPH(const Hierarchy& hierarchy, Clipboard& clipboard, LineEnds line_ends) {
-  if (!clipboard.SetText(HierarchyText(hierarchy, OutputLineEnd(line_ends)))) {
+void ClipboardPH(const Hierarchy& hierarchy, Clipboard& clipboard) {
+  if (!clipboard.SetText(HierarchyText(hierarchy, kTextLineEnd))) {
     throw PlindoError(0, "Clipboard", "The clipboard did not take the program hierarchy");
   }
 }

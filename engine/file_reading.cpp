@@ -14,6 +14,7 @@ namespace plindo {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 /// Sets bit i of `bits` for every byte i of `bytes` equal to `a` or `b`.
 void MarkBytes(std::string_view bytes, char a, char b, std::vector<uint64_t>& bits) {
@@ -119,18 +120,19 @@ bool ByteReader::Get(char& byte) {
   return true;
 }
 
-LineReader::LineReader(FileSystem& files, const std::string& path, LineEnds line_ends,
-                       std::vector<LetterPair> watched)
-    : chunks_(files, path),
-      line_end_a_(line_ends == LineEnds::kWindows ? '\r' : '\n'),
-      line_end_b_('\r'),
-      watched_(std::move(watched)) {}
+LineReader::LineReader(FileSystem& files, const std::string& path, std::vector<LetterPair> watched)
+    : chunks_(files, path), watched_(std::move(watched)) {}
 
 bool LineReader::Refill() {
+  const bool first = piece_offset_ == 0 && piece_.empty();
   piece_offset_ += piece_.size();
   piece_ = chunks_.NextChunk();
   at_ = 0;
-  MarkBytes(piece_, line_end_a_, line_end_b_, line_end_bits_);
+  if (first && piece_.starts_with(kByteOrderMark)) {
+    byte_order_mark_ = true;
+    at_ = kByteOrderMark.size();
+  }
+  MarkBytes(piece_, '\n', '\r', line_end_bits_);
   if (!watched_.empty()) MarkLetterPairs(piece_, watched_, watched_bits_);
   return !piece_.empty();
 }
@@ -165,6 +167,8 @@ bool LineReader::Next(std::string_view& line) {
       line = spill_;
       return true;
     }
+    // A first piece that held the byte-order mark alone.
+    if (at_ == piece_.size()) continue;
     const std::size_t line_end = NextBit(line_end_bits_, at_);
     if (line_end == std::string_view::npos) {
       spill_.append(piece_.substr(at_));

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "engine/line_ends.h"
 #include "platform/file_system.h"
 
 namespace plindo {
@@ -36,7 +35,7 @@ class ByteReader {
   std::string_view chunk_;
 };
 
-/// Reads a source file line by line under one line-end convention. A line is handed out
+/// Reads a source file line by line; a line ends at LF, CR LF or CR. A line is handed out
 /// without its line end, valid until the next call; a line end at the very end of the file
 /// makes no extra empty line.
 class LineReader {
@@ -45,8 +44,7 @@ class LineReader {
   using LetterPair = std::pair<char, char>;
 
   /// `watched` names the letter pairs NextWatched looks for.
-  LineReader(FileSystem& files, const std::string& path, LineEnds line_ends,
-             std::vector<LetterPair> watched = {});
+  LineReader(FileSystem& files, const std::string& path, std::vector<LetterPair> watched = {});
   bool Next(std::string_view& line);
   /// Like Next, but passes over lines that hold none of the watched letter pairs (and so
   /// none of the words they come from) without looking at them one by one.
@@ -55,15 +53,15 @@ class LineReader {
   uint64_t LineOffset() const { return line_offset_; }
   /// The bytes that ended the first line read ("" until one was met).
   const std::string& FirstLineEnd() const { return first_line_end_; }
+  /// Whether the file starts with a UTF-8 byte-order mark, which is not part of its first
+  /// line (known once the first piece is read).
+  bool HasByteOrderMark() const { return byte_order_mark_; }
 
  private:
   bool Refill();
   void SkipUnwatchedLines();
 
   ChunkReader chunks_;
-  // The bytes that end a line: CR alone where LF is an ordinary character.
-  char line_end_a_;
-  char line_end_b_;
   std::string_view piece_;  // the part of the file read last
   std::size_t at_ = 0;      // where the next line starts in it
   // One bit per byte of the piece, set at the line-end bytes: found for a whole piece at
@@ -75,6 +73,7 @@ class LineReader {
   uint64_t piece_offset_ = 0;  // where the piece starts in the file
   uint64_t line_offset_ = 0;
   std::string first_line_end_;
+  bool byte_order_mark_ = false;
   std::string spill_;  // a line that does not lie whole in one piece
 };
 

@@ -8,46 +8,29 @@ namespace plindo {
 namespace {
 
 constexpr std::size_t kFlushSize = 1 << 16;
-constexpr int kTemporaryNameTries = 100;
-
-struct TemporaryFile {
-  std::string path;
-  std::unique_ptr<OutputFile> file;
-};
-
-TemporaryFile CreateTemporaryNextTo(FileSystem& files, const std::string& path) {
+std::unique_ptr<OutputFile> CreateReplacementFor(FileSystem& files, const std::string& path) {
   std::error_code error;
-  for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
-    std::string name = path + ".plindo-new" + (attempt == 0 ? "" : std::to_string(attempt));
-    error.clear();
-    std::unique_ptr<OutputFile> file = files.CreateNew(name, error);
-    if (file && !error) return {name, std::move(file)};
-    if (error != std::errc::file_exists) break;
+  std::unique_ptr<OutputFile> file = files.CreateReplacement(path, error);
+  if (!file || error) {
+    throw FileError(path, "Could not create a new file next to " + path + ": " + error.message() +
+                              "; the file is unchanged");
   }
-  throw FileError(path, "Could not create a new file next to " + path + ": " + error.message() +
-                            "; the file is unchanged");
-}
-
-void RemoveQuietly(FileSystem& files, const std::string& path) {
-  std::error_code ignored;
-  files.Remove(path, ignored);
+  return file;
 }
 
 /// Puts the new file in place; on failure says where the earlier content now is.
-void MoveIntoPlace(FileSystem& files, const std::string& temporary, const std::string& path,
+void MoveIntoPlace(FileSystem& files, OutputFile& file, const std::string& path,
                    const Backup& backup) {
   std::error_code error;
-  files.Rename(temporary, path, error);
+  file.Install(path, error);
   if (!error) return;
-  std::string reason = error.message();
-  RemoveQuietly(files, temporary);
   std::string outcome = "; the file is unchanged";
   if (!backup.linked) {
     std::error_code back;
     files.Rename(backup.path, path, back);
     if (back) outcome = "; its earlier content is kept as " + backup.path;
   }
-  throw FileError(path, "Could not replace " + path + ": " + reason + outcome);
+  throw FileError(path, "Could not replace " + path + ": " + error.message() + outcome);
 }
 
 /// The folder that holds `path`, its backup and its temporary file.
@@ -93,32 +76,21 @@ void BufferedWriter::Flush() {
 
 std::string RewriteFile(FileSystem& files, const std::string& path,
                         const std::function<void(BufferedWriter&)>& produce) {
-  TemporaryFile temporary = CreateTemporaryNextTo(files, path);
-  Backup backup;
-  try {
-    // The new file keeps the access rights of the one it replaces; where they cannot be
-    // copied, it keeps the folder's defaults.
-    std::error_code ignored;
-    files.CopyPermissions(path, temporary.path, ignored);
-    BufferedWriter writer(*temporary.file, temporary.path);
-    produce(writer);
-    writer.Flush();
-    // Close syncs the data, so the rename below never puts an empty or partial file in place.
-    std::error_code error;
-    temporary.file->Close(error);
-    if (error) {
-      throw FileError(path, "Could not write " + temporary.path + ": " + error.message() + "; " +
-                                path + " is unchanged");
-    }
-    temporary.file.reset();
-    backup = BackupFile(files, path);
-    MoveIntoPlace(files, temporary.path, path, backup);
-  } catch (...) {
-    temporary.file.reset();
-    RemoveQuietly(files, temporary.path);
-    throw;
+  // Dropped on any failure, the new file leaves nothing behind.
+  std::unique_ptr<OutputFile> file = CreateReplacementFor(files, path);
+  BufferedWriter writer(*file, path);
+  produce(writer);
+  writer.Flush();
+  // The data is synced first, so the rename below never puts an empty or partial file in
+  // place.
+  std::error_code error;
+  file->Sync(error);
+  if (error) {
+    throw FileError(path, "Could not write the new content of " + path + ": " + error.message() +
+                              "; the file is unchanged");
   }
-  // Past the rename the temporary name is gone, so this stays out of the cleanup above.
+  const Backup backup = BackupFile(files, path);
+  MoveIntoPlace(files, *file, path, backup);
   SyncFolderOf(files, path, backup);
   return backup.path;
 }

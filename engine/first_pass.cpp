@@ -3,7 +3,6 @@
 #include "engine/hierarchy_block.h"
 #include "engine/include_files.h"
 #include "engine/instruction_set.h"
-#include "engine/line_end_repair.h"
 #include "engine/source_lines.h"
 #include "engine/text.h"
 
@@ -31,7 +30,8 @@ void RecordMacroDefinition(const TokenList& line, MacroTable& macros) {
   for (int32_t k = 2; k < line.Count(); ++k) params.Add(std::string(line.Entry(k)));
 }
 
-void ReadFile(RunContext& ctx, const std::string& path, bool chosen, FirstPassResult& result) {
+void ReadFile(RunContext& ctx, FolderListings& listings, const std::string& path, bool chosen,
+              FirstPassResult& result) {
   SourceFiles& files = result.files;
   // Only lines with includes and macro definitions need a look, but for the marker in the
   // chosen file.
@@ -44,7 +44,11 @@ void ReadFile(RunContext& ctx, const std::string& path, bool chosen, FirstPassRe
     const TokenList& line = lines.Tokens();
     const Directive directive = DirectiveOf(line.Entry(1));
     if (directive == Directive::kInclude) {
-      if (line.Count() >= 3) AddFile(ctx, files.lstFiles, std::string(line.Entry(2)));
+      if (line.Count() >= 3 && AddFile(ctx, listings, files.lstFiles, std::string(line.Entry(2))) ==
+                                   IncludeResult::kNotARegularFile) {
+        ctx.Warn(path, lines.LineNumber(),
+                 "include " + std::string(line.Entry(2)) + " is not a regular file; skipped");
+      }
     } else if (directive == Directive::kMacro) {
       RecordMacroDefinition(line, result.macros);
     }
@@ -56,13 +60,13 @@ void ReadFile(RunContext& ctx, const std::string& path, bool chosen, FirstPassRe
 FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
                           const std::string& sFName) {
   FirstPassResult result;
+  FolderListings listings(ctx.files);
   result.files.lstFiles.Add(chosen_path);
   // Includes queued while a file is read are read later in this same pass. Only the chosen
   // file, the first queued, may hold the marker: an include may share its bare name.
   ForEachQueuedFile(ctx, result.files.lstFiles, sFName, ": Getting Macro Names...",
                     [&](int32_t position, const std::string& path) {
-                      FixLineEnds(ctx.files, path, CheckLineEnds(ctx.files, path, ctx.line_ends));
-                      ReadFile(ctx, path, position == 0, result);
+                      ReadFile(ctx, listings, path, position == 0, result);
                     });
   return result;
 }

@@ -1,8 +1,10 @@
 #include "engine/hierarchy_block.h"
 
+#include "engine/errors.h"
 #include "engine/file_reading.h"
 #include "engine/file_rewrite.h"
 #include "engine/hierarchy_text.h"
+#include "engine/line_end_repair.h"
 #include "engine/text.h"
 
 namespace plindo {
@@ -27,7 +29,7 @@ class BlockWriter {
  public:
   BlockWriter(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path,
               BufferedWriter& out)
-      : ctx_(ctx), hierarchy_(hierarchy), reader_(ctx.files, path, ctx.line_ends), out_(out) {}
+      : ctx_(ctx), hierarchy_(hierarchy), reader_(ctx.files, path), out_(out) {}
 
   void Copy() {
     std::string_view line;
@@ -46,15 +48,18 @@ class BlockWriter {
 
  private:
   void WriteLine(std::string_view line) {
+    if (!started_) {
+      started_ = true;
+      if (reader_.HasByteOrderMark()) out_.Write("\xEF\xBB\xBF");
+    }
     out_.Write(line);
     out_.Write(LineEnd());
   }
 
-  /// Every line gets CR LF under the Windows convention; elsewhere the file's own first line
-  /// end, or LF when it has none.
+  /// Every line gets the file's own line end (that of its first line), LF when it has none.
   const std::string& LineEnd() {
     if (line_end_.empty()) {
-      line_end_ = ctx_.line_ends == LineEnds::kWindows ? "\r\n" : reader_.FirstLineEnd();
+      line_end_ = reader_.FirstLineEnd();
       if (line_end_.empty()) line_end_ = "\n";
     }
     return line_end_;
@@ -65,6 +70,7 @@ class BlockWriter {
   LineReader reader_;
   BufferedWriter& out_;
   std::string line_end_;
+  bool started_ = false;
 };
 
 }  // namespace
@@ -78,8 +84,18 @@ bool IsOldBlockLine(std::string_view line) {
 }
 
 std::string AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path) {
-  return RewriteFile(ctx.files, path,
-                     [&](BufferedWriter& out) { BlockWriter(ctx, hierarchy, path, out).Copy(); });
+  // A link stays a link: the file it names is backed up beside itself and rewritten.
+  const std::string target = ctx.files.ResolveLinks(path);
+  if (!ctx.files.IsWritable(target)) {
+    throw FileError(target, target + " is read-only: nothing was changed");
+  }
+  // The repair of the line ends is the first step of the update, with its own backup.
+  const std::string repair_backup =
+      FixLineEnds(ctx.files, target, CheckLineEnds(ctx.files, target));
+  const std::string block_backup = RewriteFile(ctx.files, target, [&](BufferedWriter& out) {
+    BlockWriter(ctx, hierarchy, target, out).Copy();
+  });
+  return repair_backup.empty() ? block_backup : repair_backup;
 }
 
 }  // namespace plindo

@@ -16,8 +16,9 @@ bool IsMarkerLine(std::string_view line);
 bool IsOldBlockLine(std::string_view line);
 
 /// Writes the hierarchy into the chosen file at `path` after every marker line, in place of
-/// the block an earlier run left there, keeping the earlier content as a numbered backup,
-/// whose path is returned.
+/// the block an earlier run left there: first repairs its line ends where they need it,
+/// each rewrite after a numbered backup. Returns the backup that holds the file as it was
+/// before. A link is followed; a read-only file is left alone (FileError).
 std::string AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path);
 
 }  // namespace plindo

@@ -31,12 +31,12 @@ std::vector<std::string> SplitPath(const std::string& path) {
 
 /// The name in `folder` equal to `name` without regard to letter case; an exact match wins,
 /// and among several others the first in sorted order, so the choice is the same every run.
-std::string MatchIgnoringCase(FileSystem& files, const std::string& folder,
-                              const std::string& name) {
+std::string MatchIgnoringCase(FileSystem& files, FolderListings& listings,
+                              const std::string& folder, const std::string& name) {
   std::string path = folder + name;
   if (files.Exists(path)) return name;
   std::vector<std::string> candidates;
-  for (const std::string& entry : files.ListFolder(folder.empty() ? "." : folder)) {
+  for (const std::string& entry : listings.Of(folder.empty() ? "." : folder)) {
     if (EqualsIgnoringCase(entry, name)) candidates.push_back(entry);
   }
   if (candidates.empty()) return "";
@@ -45,11 +45,12 @@ std::string MatchIgnoringCase(FileSystem& files, const std::string& folder,
 
 /// `relative` below `base` (a folder ending in a separator, or "" for the working folder),
 /// each component found without regard to letter case; "" when there is no such file.
-std::string FindIgnoringCase(FileSystem& files, std::string base, const std::string& relative) {
+std::string FindIgnoringCase(FileSystem& files, FolderListings& listings, std::string base,
+                             const std::string& relative) {
   std::vector<std::string> parts = SplitPath(relative);
   if (parts.empty()) return "";
   for (std::size_t i = 0; i < parts.size(); ++i) {
-    std::string match = MatchIgnoringCase(files, base, parts[i]);
+    std::string match = MatchIgnoringCase(files, listings, base, parts[i]);
     if (match.empty()) return "";
     base += match;
     if (i + 1 < parts.size()) base += kPathSeparator;
@@ -61,8 +62,13 @@ std::string WithSeparator(const std::string& folder) {
   return folder.empty() || folder.back() == kPathSeparator ? folder : folder + kPathSeparator;
 }
 
+struct Resolved {
+  std::string path;          // "" when no regular file was found
+  bool not_regular = false;  // something else (a pipe, a device) stands under the name
+};
+
 /// The first existing file among the three places an include is looked for.
-std::string ResolveInclude(const RunContext& ctx, const std::string& name) {
+Resolved ResolveInclude(const RunContext& ctx, FolderListings& listings, const std::string& name) {
   struct Place {
     std::string exact;  // the path formed as the name is written
     std::string base;   // the folder below which letter case may differ
@@ -73,14 +79,17 @@ std::string ResolveInclude(const RunContext& ctx, const std::string& name) {
       {ctx.settings.sMplabPath + name, ctx.settings.sMplabPath},
       {name, absolute ? std::string(1, kPathSeparator) : ""},
   };
+  Resolved resolved;
   for (const Place& place : places) {
-    if (ctx.files.IsFile(place.exact)) return place.exact;
+    if (ctx.files.IsFile(place.exact)) return {place.exact};
     if (kCaseSensitiveFileNames) {
-      std::string found = FindIgnoringCase(ctx.files, place.base, name);
-      if (!found.empty()) return found;
+      std::string found = FindIgnoringCase(ctx.files, listings, place.base, name);
+      if (!found.empty()) return {found};
     }
+    resolved.not_regular =
+        resolved.not_regular || (ctx.files.Exists(place.exact) && !ctx.files.IsFolder(place.exact));
   }
-  return "";
+  return resolved;
 }
 
 }  // namespace
@@ -97,13 +106,25 @@ std::string CleanIncludeOperand(const std::string& sFile) {
   return s.substr(first, last - first + 1);
 }
 
-void AddFile(const RunContext& ctx, WorkingList& lstFiles, const std::string& sFile) {
+const std::vector<std::string>& FolderListings::Of(const std::string& folder) {
+  auto found = listings_.find(folder);
+  if (found == listings_.end()) found = listings_.emplace(folder, files_.ListFolder(folder)).first;
+  return found->second;
+}
+
+IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& lstFiles,
+                      const std::string& sFile) {
   std::string name = CleanIncludeOperand(sFile);
-  if (name.empty()) return;
-  std::string path = ResolveInclude(ctx, name);
-  if (path.empty()) return;
+  if (name.empty()) return IncludeResult::kNotFound;
+  const Resolved resolved = ResolveInclude(ctx, listings, name);
+  if (resolved.path.empty()) {
+    return resolved.not_regular ? IncludeResult::kNotARegularFile : IncludeResult::kNotFound;
+  }
   const std::vector<std::string>& queued = lstFiles.Entries();
-  if (std::find(queued.begin(), queued.end(), path) == queued.end()) lstFiles.Add(path);
+  if (std::find(queued.begin(), queued.end(), resolved.path) == queued.end()) {
+    lstFiles.Add(resolved.path);
+  }
+  return IncludeResult::kQueued;
 }
 
 }  // namespace plindo

@@ -9,11 +9,6 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
-void ReplaceLfByCr(ByteReader& in, BufferedWriter& out) {
-  char byte;
-  while (in.Get(byte)) out.Put(byte == kLf ? kCr : byte);
-}
-
 /// CR CR LF becomes CR LF. A triple that does not match is copied whole and not looked at
 /// again from its second or third byte.
 void RepairCrCrLf(ByteReader& in, BufferedWriter& out) {
@@ -41,11 +36,11 @@ void RepairCrCrLf(ByteReader& in, BufferedWriter& out) {
 
 }  // namespace
 
-int CheckLineEnds(FileSystem& files, const std::string& path, LineEnds line_ends) {
+int CheckLineEnds(FileSystem& files, const std::string& path) {
   ByteReader in(files, path);
   char byte;
   while (in.Get(byte)) {
-    if (byte == kLf) return line_ends == LineEnds::kWindows ? 1 : 0;
+    if (byte == kLf) return 0;
     if (byte != kCr) continue;
     if (!in.Get(byte) || byte != kCr) return 0;
     return in.Get(byte) && byte == kLf ? 2 : 0;
@@ -53,15 +48,11 @@ int CheckLineEnds(FileSystem& files, const std::string& path, LineEnds line_ends
   return 0;
 }
 
-void FixLineEnds(FileSystem& files, const std::string& path, int mode) {
-  if (mode != 1 && mode != 2) return;
-  RewriteFile(files, path, [&](BufferedWriter& out) {
+std::string FixLineEnds(FileSystem& files, const std::string& path, int mode) {
+  if (mode != 2) return "";
+  return RewriteFile(files, path, [&](BufferedWriter& out) {
     ByteReader in(files, path);
-    if (mode == 1) {
-      ReplaceLfByCr(in, out);
-    } else {
-      RepairCrCrLf(in, out);
-    }
+    RepairCrCrLf(in, out);
   });
 }
 

@@ -1,20 +1,17 @@
 #pragma once
 
+#include <string_view>
+
 namespace plindo {
 
-/// Which bytes end a line. Windows: CR, with a LF right after it belonging to it.
-/// POSIX: LF, CR LF, or a CR not followed by LF.
-enum class LineEnds { kWindows, kPosix };
+// A line of a source file ends at LF, at CR LF (one line end) or at a CR not followed by LF,
+// on every platform; a rewritten file keeps the line end it has.
 
+/// The line end of text handed to the clipboard or to standard output: the platform's own.
 #if defined(_WIN32)
-inline constexpr LineEnds kNativeLineEnds = LineEnds::kWindows;
+inline constexpr std::string_view kTextLineEnd = "\r\n";
 #else
-inline constexpr LineEnds kNativeLineEnds = LineEnds::kPosix;
+inline constexpr std::string_view kTextLineEnd = "\n";
 #endif
-
-/// The line end that the program writes where no file dictates one.
-inline const char* OutputLineEnd(LineEnds line_ends) {
-  return line_ends == LineEnds::kWindows ? "\r\n" : "\n";
-}
 
 }  // namespace plindo

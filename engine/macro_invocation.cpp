@@ -20,10 +20,11 @@ void ExpandMacro(const MacroTable& macros, const TokenList& line, Subroutines& s
                  int32_t iMacro) {
   std::vector<std::string> callees;
   for (const std::string& entry : macros.MacroCalls.Item(iMacro).Items()) {
-    if (entry.empty()) continue;
-    callees.emplace_back(IsParameterReference(entry)
-                             ? ParameterValue(entry, line, kFirstArgumentToken)
-                             : std::string_view(entry));
+    const std::string_view callee = IsParameterReference(entry)
+                                        ? ParameterValue(entry, line, kFirstArgumentToken)
+                                        : std::string_view(entry);
+    // A parameter the invocation gives no argument for names nothing to call.
+    if (!callee.empty()) callees.emplace_back(callee);
   }
   for (const std::string& callee : callees) AppendCall(subs, iSub, callee);
 }

@@ -21,18 +21,30 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
   const std::string chosen_path = JoinPath(sPath, sFName);
   CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
   std::optional<Hierarchy> hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);
-  if (!hierarchy) return {RunOutcome::kMainNotFound, {}, {}, {}};
-  RunResult result{RunOutcome::kTextOut, std::move(*hierarchy), {}, {}};
+  RunResult result;
+  if (!hierarchy) {
+    result.outcome = RunOutcome::kMainNotFound;
+    return result;
+  }
+  result.outcome = RunOutcome::kTextOut;
+  result.hierarchy = std::move(*hierarchy);
   if (ctx.settings.bAutoUpdate && analysis.files.bPHFound) {
     result.outcome = RunOutcome::kUpdated;
     result.backup = AlterFile(ctx, result.hierarchy, chosen_path);
   } else {
-    ClipboardPH(result.hierarchy, clipboard, ctx.line_ends);
+    ClipboardPH(result.hierarchy, clipboard);
   }
   return result;
 }
 
-RunResult Failed(std::string reason, std::string file = "", int64_t line = 0) {
+/// A failure that names no file is told with the file and line being read when it came.
+RunResult Failed(const RunContext& ctx, std::string reason, std::string file = "",
+                 int64_t line = 0) {
+  if (file.empty() && !ctx.failed_in.empty()) {
+    file = ctx.failed_in;
+    line = ctx.failed_at;
+    reason = file + (line > 0 ? ":" + std::to_string(line) : "") + ": " + reason;
+  }
   RunResult result;
   result.failure = {std::move(file), line, std::move(reason)};
   return result;
@@ -58,16 +70,20 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
                       const std::string& sFName) {
   ctx.host.SetBusy(true);
   ctx.Status(sFName, ": Processing...");
+  ctx.warnings.clear();
+  ctx.failed_in.clear();
+  ctx.failed_at = 0;
   RunResult result;
   try {
     result = RunPasses(ctx, clipboard, sPath, sFName);
   } catch (const PlindoError& error) {
-    result = Failed(error.what(), error.File(), error.Line());
+    result = Failed(ctx, error.what(), error.File(), error.Line());
   } catch (const std::bad_alloc&) {
-    result = Failed("Out of memory");
+    result = Failed(ctx, "Out of memory");
   } catch (const std::exception& error) {
-    result = Failed(error.what());
+    result = Failed(ctx, error.what());
   }
+  result.warnings = std::move(ctx.warnings);
   ctx.host.ShowOutcome(result, sFName);
   ctx.host.SetBusy(false);
   return result;

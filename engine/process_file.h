@@ -2,12 +2,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/hierarchy.h"
 #include "engine/macro_table.h"
 #include "engine/run_context.h"
 #include "engine/source_files.h"
 #include "engine/subroutines.h"
+#include "engine/warnings.h"
 #include "platform/clipboard.h"
 
 namespace plindo {
@@ -36,6 +38,7 @@ struct RunResult {
   Hierarchy hierarchy;  // empty unless the hierarchy was made
   std::string backup;   // kUpdated: where the chosen file's earlier content is kept
   RunFailure failure;   // kFailed only
+  std::vector<Warning> warnings;
 };
 
 /// The passes from the first pass to the removal of the subroutines' repeats, on the chosen

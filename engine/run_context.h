@@ -1,22 +1,36 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/host.h"
-#include "engine/line_ends.h"
 #include "engine/settings.h"
+#include "engine/warnings.h"
 #include "platform/file_system.h"
 
 namespace plindo {
 
 /// What every pass works with: the user's settings and the services around a run.
 struct RunContext {
+  RunContext(const Settings& run_settings, FileSystem& run_files, Host& run_host)
+      : settings(run_settings), files(run_files), host(run_host) {}
+
   const Settings& settings;
   FileSystem& files;
   Host& host;
-  LineEnds line_ends = kNativeLineEnds;
+
+  /// What the run went on past so far.
+  std::vector<Warning> warnings;
+  /// The file and line being read when a failure ended the run ("" and 0 when none was).
+  std::string failed_in;
+  int64_t failed_at = 0;
 
   /// Shows "  " + file name + the parts, the form of every progress text.
+  void Warn(std::string file, int64_t line, std::string message) {
+    warnings.push_back({std::move(file), line, std::move(message)});
+  }
+
   template <typename... Parts>
   void Status(const std::string& sFName, const Parts&... parts) const {
     if (!host.ShowsProgress()) return;

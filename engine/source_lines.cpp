@@ -1,5 +1,7 @@
 #include "engine/source_lines.h"
 
+#include <exception>
+
 #include "engine/reserved_words.h"
 #include "engine/tokenizer.h"
 
@@ -12,12 +14,25 @@ void ParseSourceLine(std::string_view line, TokenList& lstLine) {
 
 SourceLines::SourceLines(RunContext& ctx, const std::string& path,
                          std::vector<LineReader::LetterPair> watched)
-    : ctx_(ctx), path_(path), reader_(ctx.files, path, ctx.line_ends, std::move(watched)) {}
+    : ctx_(ctx),
+      path_(path),
+      reader_(ctx.files, path, std::move(watched)),
+      uncaught_at_start_(std::uncaught_exceptions()) {}
+
+SourceLines::~SourceLines() {
+  if (std::uncaught_exceptions() <= uncaught_at_start_ || !ctx_.failed_in.empty()) return;
+  ctx_.failed_in = path_;
+  try {
+    ctx_.failed_at = LineNumber();
+  } catch (...) {
+    // The file cannot be read again: the message names the file alone.
+  }
+}
 
 // Lines may have been passed over unread, so the number is counted anew: only a failure
 // needs it.
 int64_t SourceLines::LineNumber() const {
-  LineReader counter(ctx_.files, path_, ctx_.line_ends);
+  LineReader counter(ctx_.files, path_);
   int64_t number = 0;
   std::string_view line;
   while (counter.Next(line)) {

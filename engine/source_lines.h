@@ -42,6 +42,8 @@ class SourceLines {
   /// `watched`: the letter pairs ReadWatchedLine looks for (see LineReader).
   SourceLines(RunContext& ctx, const std::string& path,
               std::vector<LineReader::LetterPair> watched = {});
+  /// A failure that ends the reading leaves the file and line in the context.
+  ~SourceLines();
   SourceLines(const SourceLines&) = delete;
   SourceLines& operator=(const SourceLines&) = delete;
   /// Reads the next line and tokenizes it.
@@ -65,6 +67,7 @@ class SourceLines {
   LineReader reader_;
   std::string_view line_;
   TokenList tokens_;
+  int uncaught_at_start_;
 };
 
 /// The word at `at` or after the separators there, "" at the comment or the end; `at` moves

@@ -1,7 +1,5 @@
-// The portable part of RealFileSystem; creating and syncing files is in the platform's own
-// file beside this one.
-#include <cerrno>
-#include <cstdio>
+// The portable part of RealFileSystem; opening, creating and syncing files is in the
+// platform's own file beside this one.
 #include <filesystem>
 
 #include "platform/file_system.h"
@@ -11,38 +9,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::error_code LastError() { return std::error_code(errno, std::generic_category()); }
-
-class StdioInputFile : public InputFile {
+class NotARegularFileCategory : public std::error_category {
  public:
-  explicit StdioInputFile(std::FILE* file) : file_(file) {}
-  ~StdioInputFile() override { std::fclose(file_); }
-
-  std::size_t Read(char* buffer, std::size_t size, std::error_code& error) override {
-    std::size_t count = std::fread(buffer, 1, size, file_);
-    if (count < size && std::ferror(file_)) error = LastError();
-    return count;
-  }
-
- private:
-  std::FILE* file_;
+  const char* name() const noexcept override { return "plindo"; }
+  std::string message(int) const override { return "not a regular file"; }
 };
 
 }  // namespace
 
-std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& path,
-                                                          std::error_code& error) {
-  std::error_code status_error;
-  if (fs::is_directory(fs::path(path), status_error)) {
-    error = std::make_error_code(std::errc::is_a_directory);
-    return nullptr;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (file == nullptr) {
-    error = LastError();
-    return nullptr;
-  }
-  return std::make_unique<StdioInputFile>(file);
+std::error_code NotARegularFile() {
+  static const NotARegularFileCategory category;
+  return std::error_code(1, category);
 }
 
 void RealFileSystem::Rename(const std::string& from, const std::string& to,
@@ -58,10 +35,11 @@ void RealFileSystem::Remove(const std::string& path, std::error_code& error) {
   fs::remove(fs::path(path), error);
 }
 
-void RealFileSystem::CopyPermissions(const std::string& from, const std::string& to,
-                                     std::error_code& error) {
-  fs::file_status status = fs::status(fs::path(from), error);
-  if (!error) fs::permissions(fs::path(to), status.permissions(), error);
+std::string RealFileSystem::ResolveLinks(const std::string& path) {
+  std::error_code error;
+  if (!fs::is_symlink(fs::symlink_status(fs::path(path), error))) return path;
+  const fs::path target = fs::canonical(fs::path(path), error);
+  return error ? path : target.string();
 }
 
 bool RealFileSystem::IsFile(const std::string& path) {
@@ -72,6 +50,11 @@ bool RealFileSystem::IsFile(const std::string& path) {
 bool RealFileSystem::Exists(const std::string& path) {
   std::error_code error;
   return fs::exists(fs::symlink_status(fs::path(path), error));
+}
+
+bool RealFileSystem::IsFolder(const std::string& path) {
+  std::error_code error;
+  return fs::is_directory(fs::path(path), error);
 }
 
 std::vector<std::string> RealFileSystem::ListFolder(const std::string& folder) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <cstdlib>
 #include <filesystem>
@@ -87,7 +90,9 @@ TEST(CliEndToEndTest, VerboseSaysWhereTheHierarchyWent) {
       << printed.err;
   CliRun updated = RunCliBinary("--verbose --update " + (folder / "main.asm"));
   EXPECT_EQ(updated.out, "");
-  EXPECT_TRUE(updated.err.ends_with("  main.asm: Program Hierarchy Updated in File!\n"))
+  EXPECT_TRUE(
+      updated.err.ends_with("  main.asm: Program Hierarchy Updated in File!\n"
+                            "main.asm updated; the previous content is main.000\n"))
       << updated.err;
 }
 
@@ -186,6 +191,50 @@ TEST(ExampleTest, AssemblesWithGpasm) {
   std::string command = "cd " + folder.Path() + " && gpasm -q main.asm >gpasm.log 2>&1";
   EXPECT_EQ(std::system(command.c_str()), 0) << folder.Read("gpasm.log");
   EXPECT_TRUE(folder.Has("main.hex"));
+}
+
+// A link given as FILE is followed: the file it names gets the block and the backup beside
+// itself, and the link stays a link.
+TEST(CliEndToEndTest, UpdateThroughASymbolicLinkRewritesTheFileItNames) {
+  namespace fs = std::filesystem;
+  for (bool relative : {true, false}) {
+    TempFolder folder;
+    const std::string real = folder.Write("src/main.asm", "; program hierarchy\nmainline return\n");
+    fs::create_directory(folder / "work");
+    fs::create_symlink(relative ? fs::path("../src/main.asm") : fs::path(real),
+                       folder / "work/main.asm");
+    CliRun run = RunCliBinary("--update " + (folder / "work/main.asm"));
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    EXPECT_TRUE(fs::is_symlink(folder / "work/main.asm"));
+    EXPECT_EQ(folder.Read("src/main.asm"),
+              "; program hierarchy\n;\n; mainline\n;\nmainline return\n");
+    EXPECT_EQ(folder.Read("src/main.000"), "; program hierarchy\nmainline return\n");
+    EXPECT_EQ(fs::read_symlink(folder / "work/main.asm"),
+              relative ? fs::path("../src/main.asm") : fs::path(real));
+    EXPECT_FALSE(fs::exists(folder / "work/main.000"));
+  }
+}
+
+// Anything but a regular file is refused at once, never waited for or read for ever.
+TEST(CliEndToEndTest, APipeOrADeviceAsFileEndsTheRunAtOnce) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo((folder / "pipe.asm").c_str(), 0600), 0);
+  for (const std::string& file : {folder / "pipe.asm", std::string("/dev/zero")}) {
+    CliRun run = RunCliBinary(file);
+    EXPECT_EQ(run.exit_code, 3) << file;
+    EXPECT_NE(run.err.find("not a regular file"), std::string::npos) << run.err;
+  }
+}
+
+TEST(CliEndToEndTest, AnIncludeThatIsAPipeIsSkippedWithAWarning) {
+  TempFolder folder;
+  ASSERT_EQ(mkfifo((folder / "pipe.inc").c_str(), 0600), 0);
+  folder.Write("main.asm", "\tinclude pipe.inc\nmainline return\n");
+  CliRun run = RunCliBinary(folder / "main.asm");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, "; mainline\n");
+  EXPECT_EQ(run.err, (folder / "main.asm") +
+                         ":1: warning: include pipe.inc is not a regular file; skipped\n");
 }
 
 }  // namespace

@@ -10,11 +10,11 @@
 namespace plindo {
 namespace {
 
-std::vector<std::string> ReadLines(const std::string& bytes, LineEnds line_ends) {
+std::vector<std::string> ReadLines(const std::string& bytes) {
   TempFolder folder;
   std::string path = folder.Write("f.asm", bytes);
   RealFileSystem files;
-  LineReader reader(files, path, line_ends);
+  LineReader reader(files, path);
   std::vector<std::string> lines;
   std::string_view line;
   while (reader.Next(line)) lines.emplace_back(line);
@@ -24,50 +24,48 @@ std::vector<std::string> ReadLines(const std::string& bytes, LineEnds line_ends)
 struct LineCase {
   const char* name;
   std::string bytes;
-  std::vector<std::string> windows;
-  std::vector<std::string> posix;
+  std::vector<std::string> lines;
 };
 
 class LineReaderTest : public testing::TestWithParam<LineCase> {};
 
-TEST_P(LineReaderTest, SplitsLinesUnderBothConventions) {
-  EXPECT_EQ(ReadLines(GetParam().bytes, LineEnds::kWindows), GetParam().windows);
-  EXPECT_EQ(ReadLines(GetParam().bytes, LineEnds::kPosix), GetParam().posix);
+TEST_P(LineReaderTest, SplitsLinesAtLfCrLfAndCr) {
+  EXPECT_EQ(ReadLines(GetParam().bytes), GetParam().lines);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineReaderTest,
-    testing::Values(LineCase{"Empty", "", {}, {}}, LineCase{"NoLineEnd", "a", {"a"}, {"a"}},
-                    LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}, {"a", "b"}},
-                    LineCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}, {"a", "b"}},
-                    LineCase{"CrOnly", "a\rb\r", {"a", "b"}, {"a", "b"}},
-                    LineCase{"BareLf", "a\nb\n", {"a\nb\n"}, {"a", "b"}},
-                    LineCase{"TwoCrsGiveAnEmptyLine", "a\r\rb", {"a", "", "b"}, {"a", "", "b"}},
-                    LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}, {"a", "", "b"}},
-                    LineCase{"LfInsideCrLfFile", "a\r\nb\nc\r\n", {"a", "b\nc"}, {"a", "b", "c"}},
-                    LineCase{"EmptyLines", "\r\n\r\n", {"", ""}, {"", ""}}),
+    testing::Values(LineCase{"Empty", "", {}}, LineCase{"NoLineEnd", "a", {"a"}},
+                    LineCase{"CrLf", "a\r\nb\r\n", {"a", "b"}},
+                    LineCase{"LastLineWithoutEnd", "a\r\nb", {"a", "b"}},
+                    LineCase{"CrOnly", "a\rb\r", {"a", "b"}},
+                    LineCase{"BareLf", "a\nb\n", {"a", "b"}},
+                    LineCase{"TwoCrsGiveAnEmptyLine", "a\r\rb", {"a", "", "b"}},
+                    LineCase{"CrCrLf", "a\r\r\nb", {"a", "", "b"}},
+                    LineCase{"LfInsideCrLfFile", "a\r\nb\nc\r\n", {"a", "b", "c"}},
+                    LineCase{"EmptyLines", "\r\n\r\n", {"", ""}},
+                    // A byte-order mark is not part of the first line; elsewhere it is text.
+                    LineCase{"ByteOrderMark", "\xEF\xBB\xBFmainline\n", {"mainline"}},
+                    LineCase{"OnlyAByteOrderMark", "\xEF\xBB\xBF", {}},
+                    LineCase{"ByteOrderMarkLater", "a\n\xEF\xBB\xBF", {"a", "\xEF\xBB\xBF"}}),
     [](const testing::TestParamInfo<LineCase>& info) { return info.param.name; });
 
 TEST(LineReaderTest, ALineEndingAtTheEdgeOfAReadBufferIsKeptWhole) {
   const std::string first(65535, 'x');
-  for (LineEnds line_ends : {LineEnds::kWindows, LineEnds::kPosix}) {
-    for (const std::string ending : {"\r\n", "\r"}) {
-      EXPECT_EQ(ReadLines(first + ending + "next", line_ends),
-                (std::vector<std::string>{first, "next"}));
-    }
+  for (const std::string ending : {"\r\n", "\r", "\n"}) {
+    EXPECT_EQ(ReadLines(first + ending + "next"), (std::vector<std::string>{first, "next"}));
   }
 }
 
 TEST(LineReaderTest, ReadsLinesLongerThanTheBuffer) {
   std::string long_line(3 << 20, 'y');
-  EXPECT_EQ(ReadLines(long_line + "\nz", LineEnds::kPosix),
-            (std::vector<std::string>{long_line, "z"}));
+  EXPECT_EQ(ReadLines(long_line + "\nz"), (std::vector<std::string>{long_line, "z"}));
 }
 
 TEST(LineReaderTest, RemembersTheFirstLineEndAndWhereTheLineStarts) {
   TempFolder folder;
   RealFileSystem files;
-  LineReader reader(files, folder.Write("f", "a\r\nb\nc"), LineEnds::kPosix);
+  LineReader reader(files, folder.Write("f", "a\r\nb\nc"));
   std::string_view line;
   while (reader.Next(line)) {
   }
@@ -79,7 +77,7 @@ TEST(LineReaderTest, AMissingFileRaisesAnErrorNamingIt) {
   TempFolder folder;
   RealFileSystem files;
   try {
-    LineReader reader(files, folder / "gone.asm", LineEnds::kPosix);
+    LineReader reader(files, folder / "gone.asm");
     FAIL() << "no error";
   } catch (const FileError& error) {
     EXPECT_NE(std::string(error.what()).find("gone.asm"), std::string::npos);
@@ -114,9 +112,9 @@ TEST(LineReaderTest, NextWatchedPassesOverOnlyLinesWithoutAWatchedPair) {
   TempFolder folder;
   const std::string path = folder.Write("f.asm", bytes);
   RealFileSystem files;
-  for (LineEnds line_ends : {LineEnds::kWindows, LineEnds::kPosix}) {
-    LineReader all(files, path, line_ends);
-    LineReader watched(files, path, line_ends, {{'c', 'r'}, {'d', 'm'}});
+  {
+    LineReader all(files, path);
+    LineReader watched(files, path, {{'c', 'r'}, {'d', 'm'}});
     std::string_view line, seen;
     bool more = watched.NextWatched(seen);
     while (all.Next(line)) {

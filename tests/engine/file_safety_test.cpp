@@ -16,8 +16,10 @@ namespace {
 
 using Operation = FailingFileSystem::Operation;
 
-const std::string kDamaged = "; program hierarchy\r\r\nstart\r\r\n";
-const std::string kRepaired = "; program hierarchy\r\nstart\r\n";
+// An update repairs the line ends first (backup main.000), then writes the block (main.001).
+const std::string kDamaged = "; program hierarchy\r\r\nmainline\r\r\n";
+const std::string kRepaired = "; program hierarchy\r\nmainline\r\n";
+const std::string kUpdated = "; program hierarchy\r\n;\r\n; mainline\r\n;\r\nmainline\r\n";
 
 struct FailureCase {
   const char* name;
@@ -32,7 +34,7 @@ struct FailureCase {
 class RepairFailureTest : public testing::TestWithParam<FailureCase> {};
 
 TEST_P(RepairFailureTest, EndsTheRunAndLosesNothing) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.folder.Write("main.asm", kDamaged);
   fixture.files.FailOn(GetParam().operation, GetParam().path_part, GetParam().skip);
 
@@ -50,27 +52,29 @@ TEST_P(RepairFailureTest, EndsTheRunAndLosesNothing) {
     EXPECT_EQ(fixture.folder.Read("main.000"), GetParam().backup_after);
   }
   for (const std::string& name : fixture.folder.Names()) {
-    EXPECT_EQ(name.find("plindo-new"), std::string::npos) << name;
+    EXPECT_EQ(name.find("plindo-"), std::string::npos) << name;
   }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Failures, RepairFailureTest,
+    // main.asm is opened by three passes, by the check of its line ends, by their repair and
+    // by the block update; the repair and the block update each write a new file.
     testing::Values(
-        FailureCase{"OpenForCheck", Operation::kOpen, "main.asm", 0, kDamaged, ""},
-        FailureCase{"ReadWhileCopying", Operation::kRead, "main.asm", 1, kDamaged, ""},
-        FailureCase{"CreateTemporary", Operation::kCreate, "main.asm", 0, kDamaged, ""},
-        FailureCase{"WriteTemporary", Operation::kWrite, "plindo-new", 0, kDamaged, ""},
-        FailureCase{"SyncTemporary", Operation::kSync, "plindo-new", 0, kDamaged, ""},
-        FailureCase{"FlushTemporary", Operation::kClose, "plindo-new", 0, kDamaged, ""},
-        FailureCase{"ReplaceAfterLink", Operation::kRename, "plindo-new", 0, kDamaged, kDamaged},
+        FailureCase{"ReadInALaterPass", Operation::kOpen, "main.asm", 2, kDamaged, ""},
+        FailureCase{"OpenForCheck", Operation::kOpen, "main.asm", 3, kDamaged, ""},
+        FailureCase{"ReadWhileRepairing", Operation::kRead, "main.asm", 7, kDamaged, ""},
+        FailureCase{"CreateNewFile", Operation::kCreate, "main.asm", 0, kDamaged, ""},
+        FailureCase{"WriteNewFile", Operation::kWrite, "main.asm", 0, kDamaged, ""},
+        FailureCase{"SyncNewFile", Operation::kSync, "main.asm", 0, kDamaged, ""},
+        FailureCase{"InstallAfterLink", Operation::kInstall, "main.asm", 0, kDamaged, kDamaged},
         // The rename has happened: the new content stays, the earlier one is in the backup.
         FailureCase{"SyncFolderAfterReplacing", Operation::kSyncFolder, "", 0, kRepaired, kDamaged},
-        FailureCase{"ReadInALaterPass", Operation::kOpen, "main.asm", 3, kRepaired, kDamaged}),
+        FailureCase{"OpenForTheBlockUpdate", Operation::kOpen, "main.asm", 5, kRepaired, kDamaged}),
     [](const testing::TestParamInfo<FailureCase>& info) { return info.param.name; });
 
 TEST(RepairFailureTest, AFolderSyncFailingNamesWhereBothContentsAre) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.folder.Write("main.asm", kDamaged);
   fixture.files.FailOn(Operation::kSyncFolder, fixture.folder.Path());
   RunResult result = fixture.Run("main.asm");
@@ -99,9 +103,9 @@ TEST(RewriteOrderTest, DataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   RewriteFile(fixture.files, fixture.folder / "main.asm",
               [](BufferedWriter& out) { out.Write("new\n"); });
 
-  std::size_t sync = PositionOf(fixture.files, Operation::kSync, "main.asm.plindo-new");
+  std::size_t sync = PositionOf(fixture.files, Operation::kSync, "main.asm");
   std::size_t link = PositionOf(fixture.files, Operation::kLink, "main.asm");
-  std::size_t rename = PositionOf(fixture.files, Operation::kRename, "main.asm.plindo-new");
+  std::size_t rename = PositionOf(fixture.files, Operation::kInstall, "main.asm");
   std::size_t folder_sync = PositionOf(fixture.files, Operation::kSyncFolder, "");
   EXPECT_LT(sync, link);
   EXPECT_LT(link, rename);
@@ -112,16 +116,17 @@ TEST(RewriteOrderTest, DataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
 }
 
 TEST(RepairFailureTest, WithoutHardLinksTheFileMovesToTheBackupName) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.folder.Write("main.asm", kDamaged);
   fixture.files.FailOn(Operation::kLink, "main.asm");
   fixture.Run("main.asm");
-  EXPECT_EQ(fixture.folder.Read("main.asm"), kRepaired);
+  EXPECT_EQ(fixture.folder.Read("main.asm"), kUpdated);
   EXPECT_EQ(fixture.folder.Read("main.000"), kDamaged);
+  EXPECT_EQ(fixture.folder.Read("main.001"), kRepaired);
 }
 
 TEST(RepairFailureTest, BackupRenameFailingLeavesTheFileUnchanged) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.folder.Write("main.asm", kDamaged);
   fixture.files.FailOn(Operation::kLink, "main.asm");
   fixture.files.FailOn(Operation::kRename, "main.asm");
@@ -133,7 +138,7 @@ TEST(RepairFailureTest, BackupRenameFailingLeavesTheFileUnchanged) {
 }
 
 TEST(RepairFailureTest, AQueuedFileThatVanishesEndsTheRunNamingIt) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.folder.Write("main.asm", " include defs.inc\nmainline\n");
   fixture.folder.Write("defs.inc", "x equ 1\n");
   FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
@@ -151,7 +156,7 @@ TEST(RepairFailureTest, AQueuedFileThatVanishesEndsTheRunNamingIt) {
 }
 
 TEST(RepairFailureTest, AFolderPartThatIsAFileEndsTheRunWithAMessage) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.folder.Write("notafolder", "x");
   RunResult result =
       ProcessFile(fixture.ctx, fixture.clipboard, fixture.folder / "notafolder", "main.asm");

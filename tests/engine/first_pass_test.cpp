@@ -79,26 +79,14 @@ TEST_F(FirstPassTest, OnlyTheChosenFileItselfMayHoldTheMarker) {
   EXPECT_FALSE(result.files.bPHFound);
 }
 
-TEST_F(FirstPassTest, RepairsBareLineFeedsBeforeReadingUnderTheWindowsConvention) {
-  AnalysisFixture windows(LineEnds::kWindows);
-  windows.folder.Write("main.asm", "m1 macro\n endm\nm2 macro\n endm\n");
-  FirstPassResult windows_result = FirstPass(windows.ctx, windows.folder / "main.asm", "main.asm");
-  EXPECT_EQ(windows_result.macros.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
-  EXPECT_EQ(windows.folder.Read("main.asm"), "m1 macro\r endm\rm2 macro\r endm\r");
-  EXPECT_EQ(windows.folder.Read("main.000"), "m1 macro\n endm\nm2 macro\n endm\n");
-  // Repaired once: a second pass makes no new backup.
-  FirstPass(windows.ctx, windows.folder / "main.asm", "main.asm");
-  EXPECT_FALSE(windows.folder.Has("main.001"));
-}
-
-TEST_F(FirstPassTest, RepairsCrCrLfAndLeavesLfFilesAloneUnderThePosixConvention) {
-  AnalysisFixture posix(LineEnds::kPosix);
-  posix.folder.Write("main.asm", " include hdr.inc\r\r\nm1 macro\r\r\n");
-  posix.folder.Write("hdr.inc", "m2 macro\n endm\n");
-  FirstPassResult posix_result = FirstPass(posix.ctx, posix.folder / "main.asm", "main.asm");
-  EXPECT_EQ(posix_result.macros.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2"}));
-  EXPECT_EQ(posix.folder.Read("main.asm"), " include hdr.inc\r\nm1 macro\r\n");
-  EXPECT_EQ(posix.folder.Names(), (std::vector<std::string>{"hdr.inc", "main.000", "main.asm"}));
+// Reading rewrites nothing: CR CR LF reads as a line and an empty one, LF and CR as line ends.
+TEST_F(FirstPassTest, ReadsEveryFileAsItIsAndWritesNone) {
+  fixture.folder.Write("main.asm", " include hdr.inc\r\r\nm1 macro\r\r\n endm\r\r\n");
+  fixture.folder.Write("hdr.inc", "m2 macro\n endm\rm3 macro\r\n endm\n");
+  Run();
+  EXPECT_EQ(result.macros.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_EQ(fixture.folder.Read("main.asm"), " include hdr.inc\r\r\nm1 macro\r\r\n endm\r\r\n");
+  EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"hdr.inc", "main.asm"}));
 }
 
 TEST_F(FirstPassTest, AnEmptyChosenFileCollectsNothing) {

@@ -16,7 +16,6 @@ std::string Block(const std::string& eol) {
 
 struct BlockCase {
   const char* name;
-  LineEnds line_ends;
   std::string before;
   std::string after;
 };
@@ -24,7 +23,7 @@ struct BlockCase {
 class AlterFileTest : public testing::TestWithParam<BlockCase> {};
 
 TEST_P(AlterFileTest, ReplacesTheOldBlockAndKeepsTheOldBytesAsBackup) {
-  AnalysisFixture fixture(GetParam().line_ends);
+  AnalysisFixture fixture;
   const Hierarchy hierarchy =
       HierarchyOf({{"mainline", 0}, {"init", 1}, {"delay", 2}, {"intservice", 0}});
   fixture.folder.Write("main.asm", GetParam().before);
@@ -40,36 +39,37 @@ const std::string kCrLf = "\r\n";
 INSTANTIATE_TEST_SUITE_P(
     Files, AlterFileTest,
     testing::Values(
-        BlockCase{"OldBlockBetweenMarkerAndRowOfSemicolons", LineEnds::kWindows,
+        BlockCase{"OldBlockBetweenMarkerAndRowOfSemicolons",
                   ";;;;\r\n; Program Hierarchy\r\n; old\r\n;   stuff\r\n;;;;\r\ncode\r\n",
                   ";;;;\r\n; Program Hierarchy\r\n" + Block(kCrLf) + ";;;;\r\ncode\r\n"},
-        BlockCase{"MarkerThenBlankLine", LineEnds::kWindows, "; program hierarchy\r\n\r\nx",
+        BlockCase{"MarkerThenBlankLine", "; program hierarchy\r\n\r\nx",
                   "; program hierarchy\r\n" + Block(kCrLf) + "\r\nx\r\n"},
-        BlockCase{"MarkerIsTheLastLine", LineEnds::kWindows, "a\r\n; PROGRAM HIERARCHY",
+        BlockCase{"MarkerIsTheLastLine", "a\r\n; PROGRAM HIERARCHY",
                   "a\r\n; PROGRAM HIERARCHY\r\n" + Block(kCrLf)},
-        BlockCase{"OldBlockRunsToTheEnd", LineEnds::kWindows,
-                  "a\r\n; program hierarchy\r\n; x\r\n  ; y\r\n",
+        BlockCase{"OldBlockRunsToTheEnd", "a\r\n; program hierarchy\r\n; x\r\n  ; y\r\n",
                   "a\r\n; program hierarchy\r\n" + Block(kCrLf)},
-        BlockCase{"CodeWithACommentEndsTheBlockAndIsKept", LineEnds::kWindows,
+        BlockCase{"CodeWithACommentEndsTheBlockAndIsKept",
                   "; program hierarchy\r\n; old\r\n\tmovlw 1 ; load\r\n",
                   "; program hierarchy\r\n" + Block(kCrLf) + "\tmovlw 1 ; load\r\n"},
-        BlockCase{"TwoMarkersGetTwoBlocks", LineEnds::kWindows,
+        BlockCase{"TwoMarkersGetTwoBlocks",
                   "; program hierarchy\r\n; old\r\n\r\n; program hierarchy too\r\n;;\r\n",
                   "; program hierarchy\r\n" + Block(kCrLf) + "\r\n; program hierarchy too\r\n" +
                       Block(kCrLf) + ";;\r\n"},
-        BlockCase{"TerminatorWithTheMarkerOpensNoBlock", LineEnds::kWindows,
+        BlockCase{"TerminatorWithTheMarkerOpensNoBlock",
                   "; program hierarchy\r\n;; program hierarchy ;;\r\nx\r\n",
                   "; program hierarchy\r\n" + Block(kCrLf) + ";; program hierarchy ;;\r\nx\r\n"},
-        BlockCase{"CrOnlyLinesGetCrLf", LineEnds::kWindows, "; program hierarchy\rx\r",
-                  "; program hierarchy\r\n" + Block(kCrLf) + "x\r\n"},
-        BlockCase{"NoMarkerIsCopiedWithCrLf", LineEnds::kWindows, "a\rb", "a\r\nb\r\n"},
-        BlockCase{"TwoBlanksBetweenTheWordsIsNoMarker", LineEnds::kWindows,
-                  "; program  hierarchy\r\n; a\r\n", "; program  hierarchy\r\n; a\r\n"},
-        BlockCase{"LfFileKeepsLf", LineEnds::kPosix, "; program hierarchy\n; old\n;;;\nx",
+        BlockCase{"CrOnlyFileKeepsCr", "; program hierarchy\rx\r",
+                  "; program hierarchy\r" + Block("\r") + "x\r"},
+        BlockCase{"NoMarkerIsCopiedWithItsLineEnd", "a\rb", "a\rb\r"},
+        BlockCase{"TwoBlanksBetweenTheWordsIsNoMarker", "; program  hierarchy\r\n; a\r\n",
+                  "; program  hierarchy\r\n; a\r\n"},
+        BlockCase{"LfFileKeepsLf", "; program hierarchy\n; old\n;;;\nx",
                   "; program hierarchy\n" + Block("\n") + ";;;\nx\n"},
-        BlockCase{"CrLfFileKeepsCrLfOnPosix", LineEnds::kPosix, "; program hierarchy\r\n;;;\r\n",
+        BlockCase{"ByteOrderMarkIsKept", "\xEF\xBB\xBF; program hierarchy\nx\n",
+                  "\xEF\xBB\xBF; program hierarchy\n" + Block("\n") + "x\n"},
+        BlockCase{"CrLfFileKeepsCrLf", "; program hierarchy\r\n;;;\r\n",
                   "; program hierarchy\r\n" + Block(kCrLf) + ";;;\r\n"},
-        BlockCase{"NoLineEndAtAllGetsLf", LineEnds::kPosix, "; program hierarchy",
+        BlockCase{"NoLineEndAtAllGetsLf", "; program hierarchy",
                   "; program hierarchy\n" + Block("\n")}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 

@@ -26,7 +26,7 @@ std::optional<Hierarchy> Generate(AnalysisFixture& fixture, const std::string& s
 class GenerateHierarchyTest : public testing::TestWithParam<TreeCase> {};
 
 TEST_P(GenerateHierarchyTest, BuildsThePreOrderTree) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   std::optional<Hierarchy> hierarchy = Generate(fixture, GetParam().source);
   ASSERT_TRUE(hierarchy);
   EXPECT_EQ(HierarchyText(*hierarchy, "\n"), GetParam().hierarchy);
@@ -90,7 +90,7 @@ TEST(GenerateHierarchyTest, NoMainLabelGivesNothingEvenWithInterrupts) {
 }
 
 TEST(GenerateHierarchyTest, TheSameLabelForMainAndInterruptGivesTwoTrees) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.settings.sIntLabel = "mainline";
   std::optional<Hierarchy> hierarchy = Generate(fixture, "mainline call a\n bra $\n");
   ASSERT_TRUE(hierarchy);

@@ -23,7 +23,9 @@ class AddFileTest : public testing::Test {
     fixture.settings.sMplabPath = standard.Path() + "/";
   }
 
-  void Add(const std::string& operand) { AddFile(fixture.ctx, lstFiles, operand); }
+  IncludeResult Add(const std::string& operand) {
+    return AddFile(fixture.ctx, listings, lstFiles, operand);
+  }
 
   std::vector<std::string> Queued() const {
     const auto& entries = lstFiles.Entries();
@@ -31,6 +33,7 @@ class AddFileTest : public testing::Test {
   }
 
   AnalysisFixture fixture;
+  FolderListings listings{fixture.files};
   WorkingList lstFiles;
   TempFolder standard;
 };

@@ -12,8 +12,7 @@ namespace {
 struct CheckCase {
   const char* name;
   std::string bytes;
-  int windows;
-  int posix;
+  int mode;
 };
 
 class CheckLineEndsTest : public testing::TestWithParam<CheckCase> {};
@@ -22,17 +21,16 @@ TEST_P(CheckLineEndsTest, ClassifiesTheFirstLineEnd) {
   TempFolder folder;
   RealFileSystem files;
   std::string path = folder.Write("f.asm", GetParam().bytes);
-  EXPECT_EQ(CheckLineEnds(files, path, LineEnds::kWindows), GetParam().windows);
-  EXPECT_EQ(CheckLineEnds(files, path, LineEnds::kPosix), GetParam().posix);
+  EXPECT_EQ(CheckLineEnds(files, path), GetParam().mode);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, CheckLineEndsTest,
-    testing::Values(CheckCase{"Empty", "", 0, 0}, CheckCase{"NoLineEnd", "abc", 0, 0},
-                    CheckCase{"StartsWithLf", "\nabc", 1, 0}, CheckCase{"Lf", "a\nb\n", 1, 0},
-                    CheckCase{"CrLf", "a\r\nb\n", 0, 0}, CheckCase{"CrThenOther", "a\rb", 0, 0},
-                    CheckCase{"CrCrOther", "a\r\rb", 0, 0}, CheckCase{"CrCrLf", "a\r\r\nb", 2, 2},
-                    CheckCase{"EndsInCrCr", "a\r\r", 0, 0}, CheckCase{"EndsInCr", "a\r", 0, 0}),
+    testing::Values(CheckCase{"Empty", "", 0}, CheckCase{"NoLineEnd", "abc", 0},
+                    CheckCase{"StartsWithLf", "\nabc", 0}, CheckCase{"Lf", "a\nb\n", 0},
+                    CheckCase{"CrLf", "a\r\nb\n", 0}, CheckCase{"CrThenOther", "a\rb", 0},
+                    CheckCase{"CrCrOther", "a\r\rb", 0}, CheckCase{"CrCrLf", "a\r\r\nb", 2},
+                    CheckCase{"EndsInCrCr", "a\r\r", 0}, CheckCase{"EndsInCr", "a\r", 0}),
     [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 struct RepairCase {
@@ -56,10 +54,7 @@ TEST_P(FixLineEndsTest, RewritesTheBytesAndKeepsTheOldOnesAsBackup) {
 
 INSTANTIATE_TEST_SUITE_P(
     Bytes, FixLineEndsTest,
-    testing::Values(RepairCase{"LeadingLf", 1, "\nab", "\rab"},
-                    RepairCase{"LfThroughout", 1, "a\nb\n", "a\rb\r"},
-                    RepairCase{"CrLfPairsInALfFile", 1, "a\nb\r\nc", "a\rb\r\rc"},
-                    RepairCase{"CrCrLfThroughout", 2, "a\r\r\nb\r\r\n", "a\r\nb\r\n"},
+    testing::Values(RepairCase{"CrCrLfThroughout", 2, "a\r\r\nb\r\r\n", "a\r\nb\r\n"},
                     RepairCase{"UnmatchedTripleIsNotLookedAtAgain", 2, "\rx\r\r\n", "\rx\r\r\n"},
                     RepairCase{"EndsInCrCr", 2, "a\r\r\nb\r\r", "a\r\nb\r\r"},
                     RepairCase{"EndsInCr", 2, "a\r\r\nb\r", "a\r\nb\r"}),
@@ -68,18 +63,18 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FixLineEndsTest, TheRewrittenFileKeepsItsAccessRights) {
   TempFolder folder;
   RealFileSystem files;
-  std::string path = folder.Write("main.asm", "a\nb");
+  std::string path = folder.Write("main.asm", "a\r\r\nb");
   namespace fs = std::filesystem;
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  FixLineEnds(files, path, 1);
+  FixLineEnds(files, path, 2);
   EXPECT_EQ(fs::status(path).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST(FixLineEndsTest, ModeZeroChangesNothing) {
+TEST(FixLineEndsTest, OtherModesChangeNothing) {
   TempFolder folder;
   RealFileSystem files;
-  FixLineEnds(files, folder.Write("main.asm", "a\nb"), 0);
+  for (int mode : {0, 1}) EXPECT_EQ(FixLineEnds(files, folder.Write("main.asm", "a\nb"), mode), "");
   EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
 }
 

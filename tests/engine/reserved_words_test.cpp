@@ -41,7 +41,7 @@ struct SourceCase {
 class FirstColumnWordsTest : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(FirstColumnWordsTest, GiveTheHierarchyOfTheIndentedSource) {
-  AnalysisFixture fixture(LineEnds::kPosix);
+  AnalysisFixture fixture;
   fixture.settings.bAutoUpdate = false;
   for (const auto& [name, text] : GetParam().files) fixture.folder.Write(name, text);
   RunResult result = fixture.Run("main.asm");

@@ -1,6 +1,7 @@
-// One whole run on a typical file, under both line-end conventions.
+// One whole run on a typical file, with each kind of line end.
 #include <gtest/gtest.h>
 
+#include "engine/line_ends.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/road.h"
 
@@ -9,13 +10,12 @@ namespace {
 
 struct RoadCase {
   const char* name;
-  LineEnds line_ends;
-  std::string eol;  // of the file and of the output
+  std::string eol;  // of the file
 };
 
 class RoadTest : public testing::TestWithParam<RoadCase> {
  protected:
-  RoadTest() : fixture(GetParam().line_ends) {
+  RoadTest() {
     standard.Write("p18f452.inc", "; processor header" + GetParam().eol);
     fixture.settings.sMplabPath = standard.Path() + "/";
     fixture.folder.Write("main.asm", RoadSource(GetParam().eol));
@@ -39,7 +39,7 @@ TEST_P(RoadTest, CopiesToTheClipboardWhenAutoUpdateIsOff) {
   fixture.settings.bAutoUpdate = false;
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kTextOut);
-  EXPECT_EQ(fixture.clipboard.text, RoadHierarchy(OutputLineEnd(GetParam().line_ends)));
+  EXPECT_EQ(fixture.clipboard.text, RoadHierarchy(std::string(kTextLineEnd)));
   EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
 }
 
@@ -51,9 +51,8 @@ TEST_P(RoadTest, ASecondUpdateGivesTheSameContent) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Conventions, RoadTest,
-                         testing::Values(RoadCase{"Windows", LineEnds::kWindows, "\r\n"},
-                                         RoadCase{"PosixCrLf", LineEnds::kPosix, "\r\n"},
-                                         RoadCase{"PosixLf", LineEnds::kPosix, "\n"}),
+                         testing::Values(RoadCase{"CrLf", "\r\n"}, RoadCase{"Lf", "\n"},
+                                         RoadCase{"Cr", "\r"}),
                          [](const testing::TestParamInfo<RoadCase>& info) {
                            return info.param.name;
                          });

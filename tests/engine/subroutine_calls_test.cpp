@@ -110,7 +110,7 @@ TEST(SubroutineWalkTest, MacroInvocationsAddTheMacrosCalleesWithArguments) {
                        " endm\nsub1 blink Red\nmid BLINK x\n blink Green\n return\n");
   Subroutines subs = fixture.Analyze("main.asm").subs;
   EXPECT_EQ(SubCallsText(subs),
-            (std::vector<std::string>{"sub1: Wait | Red |  | Green", "mid: Wait | Green | "}));
+            (std::vector<std::string>{"sub1: Wait | Red | Green", "mid: Wait | Green"}));
 }
 
 TEST(SubroutineWalkTest, StatusNamesEachFile) {

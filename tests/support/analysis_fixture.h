@@ -13,10 +13,7 @@ namespace plindo {
 
 /// A temporary project folder with settings and recording services around it.
 struct AnalysisFixture {
-  explicit AnalysisFixture(LineEnds line_ends = kNativeLineEnds)
-      : ctx{settings, files, host, line_ends} {
-    host.folder = folder.Path();
-  }
+  AnalysisFixture() : ctx(settings, files, host) { host.folder = folder.Path(); }
 
   RunResult Run(const std::string& name) {
     return ProcessFile(ctx, clipboard, folder.Path(), name);

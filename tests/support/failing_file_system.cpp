@@ -26,15 +26,13 @@ class FailingOutputFile : public OutputFile {
     if (files_.ShouldFail(FailingFileSystem::Operation::kWrite, path_, error)) return;
     inner_->Write(bytes, error);
   }
-  void Close(std::error_code& error) override {
-    // A failing step still leaves the file closed, as the real Close does.
-    std::error_code ignored;
-    if (files_.ShouldFail(FailingFileSystem::Operation::kSync, path_, error) ||
-        files_.ShouldFail(FailingFileSystem::Operation::kClose, path_, error)) {
-      inner_->Close(ignored);
-      return;
-    }
-    inner_->Close(error);
+  void Sync(std::error_code& error) override {
+    if (files_.ShouldFail(FailingFileSystem::Operation::kSync, path_, error)) return;
+    inner_->Sync(error);
+  }
+  void Install(const std::string& path, std::error_code& error) override {
+    if (files_.ShouldFail(FailingFileSystem::Operation::kInstall, path_, error)) return;
+    inner_->Install(path, error);
   }
 
  private:
@@ -74,12 +72,12 @@ std::unique_ptr<InputFile> FailingFileSystem::OpenForReading(const std::string& 
   return std::make_unique<FailingInputFile>(std::move(file), *this, path);
 }
 
-std::unique_ptr<OutputFile> FailingFileSystem::CreateNew(const std::string& path,
-                                                         std::error_code& error) {
-  if (ShouldFail(Operation::kCreate, path, error)) return nullptr;
-  std::unique_ptr<OutputFile> file = RealFileSystem::CreateNew(path, error);
+std::unique_ptr<OutputFile> FailingFileSystem::CreateReplacement(const std::string& target,
+                                                                 std::error_code& error) {
+  if (ShouldFail(Operation::kCreate, target, error)) return nullptr;
+  std::unique_ptr<OutputFile> file = RealFileSystem::CreateReplacement(target, error);
   if (!file) return nullptr;
-  return std::make_unique<FailingOutputFile>(std::move(file), *this, path);
+  return std::make_unique<FailingOutputFile>(std::move(file), *this, target);
 }
 
 void FailingFileSystem::Rename(const std::string& from, const std::string& to,
@@ -102,6 +100,12 @@ void FailingFileSystem::Remove(const std::string& path, std::error_code& error) 
 void FailingFileSystem::SyncFolder(const std::string& folder, std::error_code& error) {
   if (ShouldFail(Operation::kSyncFolder, folder, error)) return;
   RealFileSystem::SyncFolder(folder, error);
+}
+
+std::vector<std::string> FailingFileSystem::ListFolder(const std::string& folder) {
+  std::error_code error;
+  if (ShouldFail(Operation::kList, folder, error)) return {};
+  return RealFileSystem::ListFolder(folder);
 }
 
 }  // namespace plindo

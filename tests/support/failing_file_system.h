@@ -11,7 +11,8 @@ namespace plindo {
 /// Every operation is recorded, so tests can check the order of the steps as well.
 class FailingFileSystem : public RealFileSystem {
  public:
-  /// kSync and kClose are the two steps of OutputFile::Close; kSyncFolder is SyncFolder.
+  /// kCreate, kWrite, kSync and kInstall concern a new file made by CreateReplacement, and
+  /// are recorded under the path of the file it is to replace.
   enum class Operation {
     kNone,
     kOpen,
@@ -19,11 +20,12 @@ class FailingFileSystem : public RealFileSystem {
     kCreate,
     kWrite,
     kSync,
-    kClose,
+    kInstall,
     kRename,
     kLink,
     kRemove,
-    kSyncFolder
+    kSyncFolder,
+    kList
   };
   /// One call; `path` is the source of a rename or a link.
   struct Call {
@@ -43,11 +45,13 @@ class FailingFileSystem : public RealFileSystem {
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& path,
                                             std::error_code& error) override;
-  std::unique_ptr<OutputFile> CreateNew(const std::string& path, std::error_code& error) override;
+  std::unique_ptr<OutputFile> CreateReplacement(const std::string& target,
+                                                std::error_code& error) override;
   void Rename(const std::string& from, const std::string& to, std::error_code& error) override;
   void Link(const std::string& from, const std::string& to, std::error_code& error) override;
   void Remove(const std::string& path, std::error_code& error) override;
   void SyncFolder(const std::string& folder, std::error_code& error) override;
+  std::vector<std::string> ListFolder(const std::string& folder) override;
 
   /// Records the call; true when it is the one to fail, and sets `error` then.
   bool ShouldFail(Operation operation, const std::string& path, std::error_code& error);

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace plindo {
+
+/// Something a run met and went on past: the user should hear of it, but it ends nothing.
+struct Warning {
+  std::string file;
+  int64_t line = 0;  // 0 where no line is concerned
+  std::string message;
+};
+
+}  // namespace plindo
