@@ -1,4 +1,5 @@
-// plindo-generate: writes a large, realistic PIC18 project for the benchmarks.
+// plindo-generate: writes a large, realistic PIC18 project for the benchmarks, or a chain of
+// macros that each invoke the next.
 
 #include <cstdio>
 #include <cstdlib>
@@ -6,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/generator/macro_chain.h"
 #include "bench/generator/project_writer.h"
 
 namespace {
@@ -14,7 +16,12 @@ constexpr char kUsage[] =
     "usage: plindo-generate --lines N --seed S --out DIR [--macros M] [--labels L]\n"
     "  Writes DIR/main.asm and its include files: about N lines with CR LF line ends,\n"
     "  the same bytes for the same options. --macros and --labels set how many macro\n"
-    "  definitions and code labels the project has (default: in proportion to N).\n";
+    "  definitions and code labels the project has (default: in proportion to N).\n"
+    "   or: plindo-generate --macro-chain N --order forward|backward --out DIR\n"
+    "                       [--chain-argument none|parameter]\n"
+    "  Writes DIR/main.asm with N macros, each invoking the next one, defined after it\n"
+    "  (forward) or before it (backward); the last calls a routine, whose name the chain\n"
+    "  passes down as an argument with --chain-argument parameter.\n";
 
 bool ParseNumber(const std::string& text, long long& value) {
   char* end = nullptr;
@@ -22,14 +29,34 @@ bool ParseNumber(const std::string& text, long long& value) {
   return !text.empty() && *end == '\0' && value >= 0;
 }
 
-/// Fills `options` from the arguments; false on anything it does not understand.
-bool ParseArguments(const std::vector<std::string>& args, plindo::gen::GeneratorOptions& options) {
+/// What the arguments ask for: a project, or a chain of macros when --macro-chain is given.
+struct Request {
+  plindo::gen::GeneratorOptions project;
+  plindo::gen::MacroChainOptions chain;
+  bool is_chain = false;
+};
+
+/// Fills `request` from the arguments; false on anything it does not understand.
+bool ParseArguments(const std::vector<std::string>& args, Request& request) {
+  plindo::gen::GeneratorOptions& options = request.project;
+  bool order_given = false;
   for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
     const std::string& name = args[i];
     const std::string& text = args[i + 1];
     long long value = 0;
     if (name == "--out") {
       options.out = text;
+      request.chain.out = text;
+      continue;
+    }
+    if (name == "--order" && (text == "forward" || text == "backward")) {
+      request.chain.order = text == "forward" ? plindo::gen::ChainOrder::kForward
+                                              : plindo::gen::ChainOrder::kBackward;
+      order_given = true;
+      continue;
+    }
+    if (name == "--chain-argument" && (text == "none" || text == "parameter")) {
+      request.chain.pass_parameter = text == "parameter";
       continue;
     }
     if (!ParseNumber(text, value)) return false;
@@ -41,10 +68,14 @@ bool ParseArguments(const std::vector<std::string>& args, plindo::gen::Generator
       options.macros = static_cast<int>(value);
     } else if (name == "--labels") {
       options.labels = static_cast<int>(value);
+    } else if (name == "--macro-chain" && value >= 1 && value <= 10000000) {
+      request.chain.macros = static_cast<int>(value);
+      request.is_chain = true;
     } else {
       return false;
     }
   }
+  if (request.is_chain != order_given) return false;
   return args.size() % 2 == 0 && !options.out.empty();
 }
 
@@ -60,13 +91,14 @@ void PrintSummary(const plindo::gen::ProjectSummary& summary) {
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  plindo::gen::GeneratorOptions options;
-  if (!ParseArguments(args, options)) {
+  Request request;
+  if (!ParseArguments(args, request)) {
     std::fputs(kUsage, stderr);
     return 2;
   }
   try {
-    PrintSummary(plindo::gen::GenerateProject(options));
+    PrintSummary(request.is_chain ? plindo::gen::GenerateMacroChain(request.chain)
+                                  : plindo::gen::GenerateProject(request.project));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "plindo-generate: %s\n", error.what());
     return 1;

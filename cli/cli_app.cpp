@@ -2,6 +2,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/console_host.h"
+#include "cli/run_outputs.h"
+#include "engine/line_ends.h"
 #include "engine/process_file.h"
 #include "engine/text.h"
 #include "platform/file_system.h"
@@ -11,21 +13,33 @@
 namespace plindo {
 namespace {
 
-constexpr int kExitDone = 0;
-constexpr int kExitMainNotFound = 1;
-constexpr int kExitUsage = 2;
-constexpr int kExitFailed = 3;
 
-void PrintLine(std::FILE* stream, const std::string& text) {
-  std::fprintf(stream, "%s\n", text.c_str());
+// Every line the program writes ends with the platform's text line end, as the hierarchy's
+// lines do; the streams add none of their own.
+void PrintText(std::FILE* stream, const std::string& text) {
+  std::string lines;
+  for (char c : text) {
+    if (c == '\n') {
+      lines += kTextLineEnd;
+    } else {
+      lines += c;
+    }
+  }
+  std::fwrite(lines.data(), 1, lines.size(), stream);
 }
+
+void PrintLine(std::FILE* stream, const std::string& text) { PrintText(stream, text + "\n"); }
+
+// Windows takes "/" as well as its own separator.
+bool IsSeparator(char c) { return c == kPathSeparator || c == '/'; }
+bool EndsInSeparator(const std::string& path) { return IsSeparator(path.back()); }
 
 std::string IncludeFolder(const CliOptions& options) {
   if (!options.include_dir) return GetMplabPath();
   const std::string& dir = *options.include_dir;
   // Names are appended to this folder directly, so it needs its separator.
   std::string folder = dir;
-  if (!folder.empty() && folder.back() != kPathSeparator) folder += kPathSeparator;
+  if (!folder.empty() && !EndsInSeparator(folder)) folder += kPathSeparator;
   return folder;
 }
 
@@ -35,12 +49,12 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   ParsedOptions parsed = ParseCliOptions(args);
   if (!parsed.error.empty()) {
     PrintLine(err, "plindo-cli: " + parsed.error);
-    std::fputs(CliUsage().c_str(), err);
+    PrintText(err, CliUsage());
     return kExitUsage;
   }
   const CliOptions& options = parsed.options;
   if (options.help) {
-    std::fputs(CliUsage().c_str(), out);
+    PrintText(out, CliUsage());
     return kExitDone;
   }
   if (options.version) {
@@ -50,27 +64,20 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
 
   Settings settings = options.settings;
   settings.sMplabPath = IncludeFolder(options);
-  settings.bAutoUpdate = options.update;
+  settings.bAutoUpdate = options.update && !options.check;
 
   std::string folder = FolderOf(options.file);
   // A bare name lies in the working folder; "/name" lies in the root, which the join restores.
-  if (folder.empty() && options.file.front() != kPathSeparator) folder.push_back('.');
-  ConsoleHost host(err, options.verbose, folder);
+  if (folder.empty() && !IsSeparator(options.file.front())) folder.push_back('.');
+  ConsoleHost host(err, options.verbose, folder, settings.sMainLabel);
   RealFileSystem files;
   RunContext ctx{settings, files, host};
-  StreamClipboard clipboard(out);
+  StreamClipboard stream(out);
+  DiscardingText discard;
+  Clipboard& text_sink = PrintsTree(options) ? static_cast<Clipboard&>(stream) : discard;
   const std::string sFName = BareName(options.file);
-  const RunResult result = ProcessFile(ctx, clipboard, folder, sFName);
-  switch (result.outcome) {
-    case RunOutcome::kUpdated:
-    case RunOutcome::kTextOut:
-      return kExitDone;
-    case RunOutcome::kMainNotFound:
-      return kExitMainNotFound;
-    case RunOutcome::kFailed:
-      break;
-  }
-  return kExitFailed;
+  const RunResult result = ProcessFile(ctx, text_sink, folder, sFName);
+  return FinishRun(options, ctx, result, JoinPath(folder, sFName), out, err);
 }
 
 }  // namespace plindo

@@ -26,14 +26,40 @@ std::string CliUsage() {
          defaults.sIntHighLabel +
          ")\n"
          "  --include-dir DIR    standard include folder (default: the processor headers found)\n"
+         "  -I DIR               also look for includes in DIR (after the chosen file's folder,\n"
+         "                       the standard include folder and the including file's folder);\n"
+         "                       repeatable\n"
+         "  --flow               find routines from control flow and add the depth of the\n"
+         "                       return stack (worst case with interrupts on top)\n"
+         "  --processor NAME     the processor, as 18f452 (default: as the source names it)\n"
+         "  --format FORMAT      tree (the default), json or dot (a Graphviz graph)\n"
+         "  --depth N            dot: only routines at most N calls below a root\n"
+         "  --root NAME          dot: only the routines of the root NAME\n"
+         "  --check              exit 4 when FILE's block differs from what --update would\n"
+         "                       write (a diff of it on standard output); writes nothing\n"
+         "  --max-stack N|auto   exit 5 when the worst case passes N (auto: the processor's\n"
+         "                       limit) or has no bound\n"
          "  --verbose            show every progress text on standard error\n"
          "  --help               show this text\n"
          "  --version            show the version\n"
          "\n"
-         "Exit codes: 0 done, 1 main label not found, 2 usage error, 3 the run failed.\n";
+         "Exit codes: 0 done, 1 main label not found, 2 usage error, 3 the run failed,\n"
+         "4 the block is stale (--check), 5 the stack limit is passed (--max-stack).\n";
 }
 
 namespace {
+
+/// A whole number from 0 to a million, written in decimal digits.
+std::optional<int> Count(const std::string& text) {
+  if (text.empty() || text.size() > 7) return std::nullopt;
+  int value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + (c - '0');
+  }
+  if (value > 1000000) return std::nullopt;
+  return value;
+}
 
 std::string* TakeValue(CliOptions& options, const std::string& name) {
   if (name == "--main") return &options.settings.sMainLabel;
@@ -41,12 +67,18 @@ std::string* TakeValue(CliOptions& options, const std::string& name) {
   if (name == "--int-low") return &options.settings.sIntLowLabel;
   if (name == "--int-high") return &options.settings.sIntHighLabel;
   if (name == "--include-dir") return &options.include_dir.emplace();
+  if (name == "--processor") return &options.settings.sProcessor;
+  if (name == "--format") return &options.format;
+  if (name == "--root") return &options.root;
+  if (name == "--max-stack") return &options.max_stack.emplace();
   return nullptr;
 }
 
 bool* TakeFlag(CliOptions& options, const std::string& name) {
   if (name == "--update") return &options.update;
   if (name == "--verbose") return &options.verbose;
+  if (name == "--flow") return &options.settings.bFlowAnalysis;
+  if (name == "--check") return &options.check;
   if (name == "--help" || name == "-h") return &options.help;
   if (name == "--version") return &options.version;
   return nullptr;
@@ -69,6 +101,16 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args) {
       only_files = true;
       continue;
     }
+    // -I DIR or -IDIR, as the assembler takes them; repeatable.
+    if (arg.starts_with("-I")) {
+      std::string folder = arg.substr(2);
+      if (folder.empty()) {
+        if (i + 1 == args.size()) return {options, "-I needs a folder"};
+        folder = args[++i];
+      }
+      options.settings.include_folders.push_back(folder);
+      continue;
+    }
     std::string value;
     bool inline_value = false;
     if (std::size_t equals = arg.find('='); equals != std::string::npos) {
@@ -83,12 +125,30 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args) {
         if (i + 1 == args.size()) return {options, arg + " needs a value"};
         value = args[++i];
       }
-      *target = arg == "--include-dir" ? value : ToLowerAscii(value);
+      // Label names are lower-cased as the special labels dialog does.
+      const bool label =
+          arg == "--main" || arg == "--int" || arg == "--int-low" || arg == "--int-high";
+      *target = label ? ToLowerAscii(value) : value;
+    } else if (arg == "--depth") {
+      if (!inline_value) {
+        if (i + 1 == args.size()) return {options, arg + " needs a value"};
+        value = args[++i];
+      }
+      std::optional<int> depth = Count(value);
+      if (!depth) return {options, "--depth needs a number, not " + value};
+      options.depth = depth;
     } else {
       return {options, "unknown option " + args[i]};
     }
   }
   if (options.file.empty() && !options.help && !options.version) return {options, "no FILE given"};
+  if (options.format != "tree" && options.format != "json" && options.format != "dot") {
+    return {options, "--format takes tree, json or dot, not " + options.format};
+  }
+  if (options.max_stack && *options.max_stack != "auto" && !Count(*options.max_stack)) {
+    return {options, "--max-stack takes a number or auto, not " + *options.max_stack};
+  }
+  if (options.check && options.update) return {options, "--check and --update exclude each other"};
   return parsed;
 }
 

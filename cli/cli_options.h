@@ -17,6 +17,12 @@ struct CliOptions {
   /// The labels as given (lower-cased); the other fields are filled in by the run.
   Settings settings;
   std::optional<std::string> include_dir;
+  std::string format = "tree";  // tree, json or dot
+  std::optional<int> depth;     // dot: only so many levels below the roots
+  std::string root;             // dot: only this root's routines
+  bool check = false;           // compare FILE's block with what --update would write
+  /// --max-stack: fail when the worst case passes this; "auto" is the processor's limit.
+  std::optional<std::string> max_stack;
 };
 
 struct ParsedOptions {

@@ -1,5 +1,6 @@
 #include "cli/console_host.h"
 
+#include "engine/line_ends.h"
 #include "engine/process_file.h"
 #include "engine/text.h"
 
@@ -33,6 +34,10 @@ void ConsoleHost::ShowOutcome(const RunResult& result, const std::string& sFName
     PrintLine(warning.file + (warning.line > 0 ? ":" + std::to_string(warning.line) : "") +
               ": warning: " + warning.message);
   }
+  if (result.outcome == RunOutcome::kUpdated && result.unchanged) {
+    PrintLine(sFName + ": the program hierarchy is up to date");
+    return;
+  }
   if (verbose_) {
     SetStatus("  " + Outcome(result, sFName));
     if (result.outcome == RunOutcome::kUpdated) {
@@ -41,6 +46,17 @@ void ConsoleHost::ShowOutcome(const RunResult& result, const std::string& sFName
   } else if (result.outcome == RunOutcome::kMainNotFound || result.outcome == RunOutcome::kFailed) {
     PrintLine(Outcome(result, sFName));
   }
+  if (result.outcome == RunOutcome::kMainNotFound) ExplainMainNotFound(result);
+}
+
+void ConsoleHost::ExplainMainNotFound(const RunResult& result) {
+  PrintLine("No label \"" + main_label_ + "\" was found; choose the main label with --main NAME.");
+  if (result.entry_candidates.empty()) return;
+  std::string labels;
+  for (const std::string& label : result.entry_candidates) {
+    labels += (labels.empty() ? "" : ", ") + label;
+  }
+  PrintLine("Labels that look like entry points: " + labels);
 }
 
 // A backup beside the file as named is named as the file is; one beside the file a link
@@ -51,7 +67,7 @@ std::string ConsoleHost::BackupShown(const std::string& backup) const {
 
 void ConsoleHost::PrintLine(const std::string& text) {
   std::fwrite(text.data(), 1, text.size(), err_);
-  std::fputc('\n', err_);
+  std::fwrite(kTextLineEnd.data(), 1, kTextLineEnd.size(), err_);
   std::fflush(err_);
 }
 

@@ -11,8 +11,11 @@ namespace plindo {
 /// The command line as the front end of a run: progress on stderr when asked for.
 class ConsoleHost : public Host {
  public:
-  ConsoleHost(std::FILE* err, bool verbose, std::string folder)
-      : err_(err), verbose_(verbose), folder_(std::move(folder)) {}
+  ConsoleHost(std::FILE* err, bool verbose, std::string folder, std::string main_label)
+      : err_(err),
+        verbose_(verbose),
+        folder_(std::move(folder)),
+        main_label_(std::move(main_label)) {}
 
   void SetStatus(const std::string& text) override;
   bool ShowsProgress() const override { return verbose_; }
@@ -23,11 +26,13 @@ class ConsoleHost : public Host {
 
  private:
   std::string BackupShown(const std::string& backup) const;
+  void ExplainMainNotFound(const RunResult& result);
   void PrintLine(const std::string& text);
 
   std::FILE* err_;
   bool verbose_;
   std::string folder_;
+  std::string main_label_;
 };
 
 /// Standard output stands in for the clipboard: the text goes there byte for byte.

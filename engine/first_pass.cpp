@@ -20,7 +20,32 @@ bool IsIncludeOrMacro(const WordInfo& info) {
 
 bool IsIncludeOrMacroWord(std::string_view word) {
   const WordInfo* info = FindWord(LowerWord(word).View());
-  return info != nullptr && IsIncludeOrMacro(*info);
+  return (info != nullptr && IsIncludeOrMacro(*info)) || GluedIncludeOperand(word).has_value();
+}
+
+/// The operand of the include directive on the line, if it is one.
+std::optional<std::string_view> IncludeOperand(const TokenList& line) {
+  if (DirectiveOf(line.Entry(1)) == Directive::kInclude) {
+    if (line.Count() < 3) return std::nullopt;
+    return line.Entry(2);
+  }
+  return GluedIncludeOperand(line.Entry(1));
+}
+
+void Include(RunContext& ctx, FolderListings& listings, SourceFiles& files, const std::string& path,
+             std::string_view operand, SourceLines& lines) {
+  switch (AddFile(ctx, listings, files.lstFiles, std::string(operand), path)) {
+    case IncludeResult::kQueued:
+      return;
+    case IncludeResult::kNotFound:
+      ctx.Warn("include", path, lines.LineNumber(),
+               "include " + std::string(operand) + " was found nowhere; skipped");
+      return;
+    case IncludeResult::kNotARegularFile:
+      ctx.Warn("include", path, lines.LineNumber(),
+               "include " + std::string(operand) + " is not a regular file; skipped");
+      return;
+  }
 }
 
 void RecordMacroDefinition(const TokenList& line, MacroTable& macros) {
@@ -42,14 +67,9 @@ void ReadFile(RunContext& ctx, FolderListings& listings, const std::string& path
     if (!MayHaveMnemonic(lines.Raw(), IsIncludeOrMacroWord)) continue;
     lines.Tokenize();
     const TokenList& line = lines.Tokens();
-    const Directive directive = DirectiveOf(line.Entry(1));
-    if (directive == Directive::kInclude) {
-      if (line.Count() >= 3 && AddFile(ctx, listings, files.lstFiles, std::string(line.Entry(2))) ==
-                                   IncludeResult::kNotARegularFile) {
-        ctx.Warn(path, lines.LineNumber(),
-                 "include " + std::string(line.Entry(2)) + " is not a regular file; skipped");
-      }
-    } else if (directive == Directive::kMacro) {
+    if (std::optional<std::string_view> operand = IncludeOperand(line)) {
+      Include(ctx, listings, files, path, *operand, lines);
+    } else if (DirectiveOf(line.Entry(1)) == Directive::kMacro) {
       RecordMacroDefinition(line, result.macros);
     }
   }

@@ -16,9 +16,10 @@ inline constexpr int32_t kMaxHierarchyEntries = 32767;
 struct HierarchyEntry {
   std::string name;
   int32_t level = 0;  // 0 for a root, one more for each call below it
+  bool jump = false;  // reached by a jump rather than a call
 };
 
-enum class RootKind { kMain, kInterrupt, kInterruptHigh };
+enum class RootKind { kMain, kInterrupt, kInterruptLow, kInterruptHigh };
 
 struct HierarchyRoot {
   RootKind kind = RootKind::kMain;
@@ -30,6 +31,8 @@ struct HierarchyRoot {
 struct Hierarchy {
   std::vector<HierarchyEntry> entries;
   std::vector<HierarchyRoot> roots;
+  /// Lines written after the trees (the stack figures of the flow analysis).
+  std::vector<std::string> notes;
 };
 
 /// Builds the hierarchy from the subroutines' call lists; no value when there is no main

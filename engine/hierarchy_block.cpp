@@ -20,6 +20,10 @@ void WriteBlock(const Hierarchy& hierarchy, const std::string& line_end, Buffere
     out.Write(line);
     out.Write(line_end);
   });
+  ForEachNoteLine(hierarchy, [&](std::string_view line) {
+    out.Write(line);
+    out.Write(line_end);
+  });
   out.Put(';');
   out.Write(line_end);
 }
@@ -29,7 +33,7 @@ class BlockWriter {
  public:
   BlockWriter(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path,
               BufferedWriter& out)
-      : ctx_(ctx), hierarchy_(hierarchy), reader_(ctx.files, path), out_(out) {}
+      : hierarchy_(hierarchy), reader_(ctx.files, path), out_(out) {}
 
   void Copy() {
     std::string_view line;
@@ -65,12 +69,20 @@ class BlockWriter {
     return line_end_;
   }
 
-  RunContext& ctx_;
   const Hierarchy& hierarchy_;
   LineReader reader_;
   BufferedWriter& out_;
   std::string line_end_;
   bool started_ = false;
+};
+
+/// Output kept in memory, to compare with what a file holds.
+class StringFile : public OutputFile {
+ public:
+  void Write(std::string_view data, std::error_code&) override { bytes.append(data); }
+  void Sync(std::error_code&) override {}
+  void Install(const std::string&, std::error_code&) override {}
+  std::string bytes;
 };
 
 }  // namespace
@@ -83,19 +95,41 @@ bool IsOldBlockLine(std::string_view line) {
          line.find(";;") == std::string_view::npos;
 }
 
-std::string AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path) {
+std::string RenderUpdate(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path) {
+  StringFile file;
+  BufferedWriter out(file, path);
+  BlockWriter(ctx, hierarchy, path, out).Copy();
+  out.Flush();
+  return std::move(file.bytes);
+}
+
+std::string ReadAll(FileSystem& files, const std::string& path) {
+  ChunkReader chunks(files, path);
+  std::string bytes;
+  for (std::string_view piece = chunks.NextChunk(); !piece.empty(); piece = chunks.NextChunk()) {
+    bytes.append(piece);
+  }
+  return bytes;
+}
+
+FileUpdate AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path) {
   // A link stays a link: the file it names is backed up beside itself and rewritten.
   const std::string target = ctx.files.ResolveLinks(path);
+  const int repair = CheckLineEnds(ctx.files, target);
+  // A file that already holds this block is left alone: no write, no backup.
+  if (repair == 0) {
+    std::string updated = RenderUpdate(ctx, hierarchy, target);
+    if (updated == ReadAll(ctx.files, target)) return {"", false};
+  }
   if (!ctx.files.IsWritable(target)) {
     throw FileError(target, target + " is read-only: nothing was changed");
   }
   // The repair of the line ends is the first step of the update, with its own backup.
-  const std::string repair_backup =
-      FixLineEnds(ctx.files, target, CheckLineEnds(ctx.files, target));
+  const std::string repair_backup = FixLineEnds(ctx.files, target, repair);
   const std::string block_backup = RewriteFile(ctx.files, target, [&](BufferedWriter& out) {
     BlockWriter(ctx, hierarchy, target, out).Copy();
   });
-  return repair_backup.empty() ? block_backup : repair_backup;
+  return {repair_backup.empty() ? block_backup : repair_backup, true};
 }
 
 }  // namespace plindo

@@ -5,6 +5,7 @@ namespace plindo {
 void EntryLine(const HierarchyEntry& entry, std::string& line) {
   line.assign("; ");
   line.append(2 * static_cast<std::size_t>(entry.level), ' ');
+  if (entry.jump) line.append("goto ");
   line.append(entry.name);
 }
 
@@ -16,6 +17,10 @@ std::string HierarchyText(const Hierarchy& hierarchy, std::string_view line_end)
   std::string text;
   text.reserve(size);
   ForEachHierarchyLine(hierarchy, [&](std::string_view line, bool) {
+    text += line;
+    text += line_end;
+  });
+  ForEachNoteLine(hierarchy, [&](std::string_view line) {
     text += line;
     text += line_end;
   });

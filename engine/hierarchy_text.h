@@ -7,7 +7,8 @@
 
 namespace plindo {
 
-/// The line of one entry, without a line end: "; ", two blanks for each level, the name.
+/// The line of one entry, without a line end: "; ", two blanks for each level, the name
+/// ("goto " before it for a routine reached by a jump).
 void EntryLine(const HierarchyEntry& entry, std::string& line);
 
 /// Calls `sink(line, root)` with the line of every entry in order; `root` is true for the
@@ -19,6 +20,12 @@ void ForEachHierarchyLine(const Hierarchy& hierarchy, Sink sink) {
     EntryLine(entry, line);
     sink(std::string_view(line), entry.level == 0);
   }
+}
+
+/// Calls `sink(line)` with the line of every note after the trees: "; " and the note.
+template <typename Sink>
+void ForEachNoteLine(const Hierarchy& hierarchy, Sink sink) {
+  for (const std::string& note : hierarchy.notes) sink(std::string_view("; " + note));
 }
 
 /// The hierarchy as text out (the clipboard, standard output): every line ended by

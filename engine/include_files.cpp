@@ -8,12 +8,6 @@
 namespace plindo {
 namespace {
 
-#if defined(_WIN32)
-constexpr bool kCaseSensitiveFileNames = false;
-#else
-constexpr bool kCaseSensitiveFileNames = true;
-#endif
-
 std::vector<std::string> SplitPath(const std::string& path) {
   std::vector<std::string> parts;
   std::string part;
@@ -62,24 +56,30 @@ std::string WithSeparator(const std::string& folder) {
   return folder.empty() || folder.back() == kPathSeparator ? folder : folder + kPathSeparator;
 }
 
-struct Resolved {
-  std::string path;          // "" when no regular file was found
-  bool not_regular = false;  // something else (a pipe, a device) stands under the name
-};
+}  // namespace
 
-/// The first existing file among the three places an include is looked for.
-Resolved ResolveInclude(const RunContext& ctx, FolderListings& listings, const std::string& name) {
+ResolvedInclude ResolveInclude(const RunContext& ctx, FolderListings& listings,
+                               const std::string& name, const std::string& including_file) {
   struct Place {
     std::string exact;  // the path formed as the name is written
     std::string base;   // the folder below which letter case may differ
   };
   const bool absolute = name.front() == kPathSeparator;
-  const Place places[] = {
+  // The places looked in first keep their order; the including file's folder and the
+  // user's folders come after them, so they only ever find what was not found before.
+  std::vector<Place> places = {
       {JoinPath(ctx.host.CurrentFolder(), name), WithSeparator(ctx.host.CurrentFolder())},
       {ctx.settings.sMplabPath + name, ctx.settings.sMplabPath},
       {name, absolute ? std::string(1, kPathSeparator) : ""},
   };
-  Resolved resolved;
+  if (!absolute) {
+    const std::string own = FolderOf(including_file);
+    if (!own.empty()) places.push_back({JoinPath(own, name), WithSeparator(own)});
+    for (const std::string& folder : ctx.settings.include_folders) {
+      if (!folder.empty()) places.push_back({JoinPath(folder, name), WithSeparator(folder)});
+    }
+  }
+  ResolvedInclude resolved;
   for (const Place& place : places) {
     if (ctx.files.IsFile(place.exact)) return {place.exact};
     if (kCaseSensitiveFileNames) {
@@ -92,13 +92,23 @@ Resolved ResolveInclude(const RunContext& ctx, FolderListings& listings, const s
   return resolved;
 }
 
-}  // namespace
+std::optional<std::string_view> GluedIncludeOperand(std::string_view word) {
+  for (std::string_view directive : {"#include", "include"}) {
+    if (word.size() > directive.size() &&
+        EqualsIgnoringCase(word.substr(0, directive.size()), directive) &&
+        (word[directive.size()] == '<' || word[directive.size()] == '"')) {
+      return word.substr(directive.size());
+    }
+  }
+  return std::nullopt;
+}
 
 std::string CleanIncludeOperand(const std::string& sFile) {
   std::string s = sFile;
   for (char& c : s) {
     if (c == '<' || c == '>' || c == '"') c = ' ';
-    if (c == '\\') c = kPathSeparator;
+    // Sources carry either separator; one form per file keeps the duplicate test exact.
+    if (c == '\\' || c == '/') c = kPathSeparator;
   }
   std::size_t first = s.find_first_not_of(' ');
   if (first == std::string::npos) return "";
@@ -113,10 +123,10 @@ const std::vector<std::string>& FolderListings::Of(const std::string& folder) {
 }
 
 IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& lstFiles,
-                      const std::string& sFile) {
+                      const std::string& sFile, const std::string& including_file) {
   std::string name = CleanIncludeOperand(sFile);
   if (name.empty()) return IncludeResult::kNotFound;
-  const Resolved resolved = ResolveInclude(ctx, listings, name);
+  const ResolvedInclude resolved = ResolveInclude(ctx, listings, name, including_file);
   if (resolved.path.empty()) {
     return resolved.not_regular ? IncludeResult::kNotARegularFile : IncludeResult::kNotFound;
   }

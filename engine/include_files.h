@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -9,9 +11,17 @@
 
 namespace plindo {
 
-/// The include operand without its brackets and quotes, trimmed, with "\" turned into the
-/// platform's separator.
+/// The include operand without its brackets and quotes, trimmed, with "\" and "/" turned
+/// into the platform's separator.
 std::string CleanIncludeOperand(const std::string& sFile);
+
+/// Whether the platform's file names tell letter case apart; where they do, an include name
+/// without an exact match is also looked for without regard to letter case.
+#if defined(_WIN32)
+inline constexpr bool kCaseSensitiveFileNames = false;
+#else
+inline constexpr bool kCaseSensitiveFileNames = true;
+#endif
 
 /// The names in each folder, listed once a run however many includes look there.
 class FolderListings {
@@ -24,6 +34,21 @@ class FolderListings {
   std::unordered_map<std::string, std::vector<std::string>> listings_;
 };
 
+struct ResolvedInclude {
+  std::string path;          // "" when no regular file was found
+  bool not_regular = false;  // something else (a pipe, a device) stands under the name
+};
+
+/// The first regular file among the places an include name (cleaned) is looked for: the
+/// current folder, the standard include folder, the name as written, the folder of the file
+/// that includes it, the user's include folders.
+ResolvedInclude ResolveInclude(const RunContext& ctx, FolderListings& listings,
+                               const std::string& name, const std::string& including_file);
+
+/// The operand of an include directive written without a blank before it ("#include<x.inc>",
+/// include"x.inc"), which the assembler accepts; no value for any other word.
+std::optional<std::string_view> GluedIncludeOperand(std::string_view word);
+
 enum class IncludeResult {
   kQueued,           // queued now or before
   kNotFound,         // no file of that name anywhere; dropped
@@ -33,6 +58,6 @@ enum class IncludeResult {
 /// Resolves an include operand against the current folder, then the standard include folder,
 /// then as written, and queues the file in lstFiles unless that path is queued already.
 IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& lstFiles,
-                      const std::string& sFile);
+                      const std::string& sFile, const std::string& including_file);
 
 }  // namespace plindo

@@ -1,12 +1,37 @@
 #include "engine/macro_expansion.h"
 
 #include <algorithm>
+#include <functional>
 #include <string_view>
 #include <unordered_set>
+#include <utility>
 
 #include "engine/call_entries.h"
 #include "engine/name_index.h"
 #include "engine/tokenizer.h"
+
+// Passes rebuild every list from the lists as they stand, so a chain of macros that each
+// invoke one defined after them takes a pass per doubling of the depth, and the chains grow
+// with the depth. Most lists are finished by the first pass instead, in an order where the
+// macros a list invokes come first, and chains record only the macros that can recur. This
+// gives the lists the passes give:
+//
+// Take the graph with an edge from a macro to every macro named in an invocation entry of its
+// body (as the macro or as an argument written "&name"), and from an invoked macro to every
+// macro named by an argument written "&name". Every macro named in a list, and every macro in
+// the chain of an invocation entry, reaches the macros that entry names in this graph. An
+// invocation of a macro found in its own chain is dropped, so only macros on a cycle are ever
+// dropped, and only they need to be in chains.
+//
+// A pass copies an invocation entry verbatim when the list it copies has not expanded it yet;
+// its arguments are then read in the list it was copied into, where a parameter reference
+// among them names that list's own parameter. A macro that reaches no cycle, below which no
+// body has an invocation with a parameter reference for an argument, only ever copies entries
+// that mean the same wherever and whenever they are expanded, so its list is its body with
+// each invocation replaced by the finished list of the macro it invokes, arguments put in,
+// first occurrences kept. Its own body may hold such an invocation only if no macro invokes
+// it, since no list may copy it half-expanded. The other lists keep the passes, and meet the
+// finished lists where the passes would have met lists that expand to the same entries.
 
 namespace plindo {
 namespace {
@@ -16,97 +41,312 @@ using Chain = std::vector<int32_t>;
 // The first argument of an invocation entry is token 0 of the text after the macro's name.
 constexpr int32_t kFirstArgumentToken = 0;
 
+// Up to this length a list is searched for a repeat entry by entry.
+constexpr std::size_t kShortList = 16;
+
+std::string_view InvokedName(std::string_view invocation) {
+  std::string_view text = invocation.substr(1);
+  return text.substr(0, text.find(' '));
+}
+
+/// The macro an invocation entry names, -1 when none; its arguments go to `arguments`.
+int32_t ReadInvocation(std::string_view invocation, const FirstIndex& macros,
+                       TokenList& arguments) {
+  std::string_view text = invocation.substr(1);
+  std::size_t blank = text.find(' ');
+  if (blank == std::string_view::npos) {
+    arguments.Clear();
+  } else {
+    ParseLine(arguments.Hold(text.substr(blank + 1)), arguments);
+  }
+  return macros.Find(text.substr(0, blank));
+}
+
 Chain Union(const Chain& a, const Chain& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
   Chain both;
   std::set_union(a.begin(), a.end(), b.begin(), b.end(), std::back_inserter(both));
   return both;
 }
 
-void StartChains(const MacroTable& macros, MacroChains& chains) {
-  chains.of_list.resize(macros.MacroCalls.Count());
-  for (int32_t i = 0; i < macros.MacroCalls.Count(); ++i) {
-    for (const std::string& entry : macros.MacroCalls.Item(i).Items()) {
-      chains.of_list[i].push_back(IsInvocation(entry) ? Chain{i} : Chain{});
-    }
-  }
-}
-
 /// A list being rebuilt. Only the first occurrence of an entry is kept: every step treats
 /// equal entries alike, so this gives the lists duplicate removal gives at the end, and it
-/// keeps macros that invoke the one before twice from doubling at every level.
+/// keeps macros that invoke the one before twice from doubling at every level. Chains are
+/// kept only for lists that can meet a recursion.
 class ListBuilder {
  public:
-  void Add(std::string_view entry, Chain chain) {
-    if (entry.empty() || !seen_.emplace(entry).second) return;
+  explicit ListBuilder(bool with_chains) : with_chains_(with_chains) {}
+
+  void Add(std::string_view entry, Chain chain = {}) {
+    if (entry.empty() || Holds(entry)) return;
+    if (!seen_.empty()) seen_.emplace(entry);
+    if (IsInvocation(entry)) holds_invocation_ = true;
     entries_.emplace_back(entry);
-    chains_.push_back(std::move(chain));
+    if (with_chains_) chains_.push_back(std::move(chain));
   }
+  bool HoldsInvocation() const { return holds_invocation_; }
   std::vector<std::string> TakeEntries() { return std::move(entries_); }
   std::vector<Chain> TakeChains() { return std::move(chains_); }
 
  private:
-  std::unordered_set<std::string> seen_;
+  bool Holds(std::string_view entry) {
+    if (entries_.size() < kShortList) {
+      return std::find(entries_.begin(), entries_.end(), entry) != entries_.end();
+    }
+    if (seen_.empty()) seen_.insert(entries_.begin(), entries_.end());
+    return seen_.find(entry) != seen_.end();
+  }
+
+  bool with_chains_;
+  std::unordered_set<std::string, StringHash, std::equal_to<>> seen_;
   std::vector<std::string> entries_;
   std::vector<Chain> chains_;
+  bool holds_invocation_ = false;
 };
+
+/// The macros each macro's list can bring into play, as edges grouped by macro.
+struct InvocationGraph {
+  std::vector<int32_t> first;  // the edges of macro i are to[first[i]] .. to[first[i + 1] - 1]
+  std::vector<int32_t> to;
+  std::vector<char> passes_on;  // its body passes a parameter reference as an argument
+  std::vector<char> invoked;    // an edge leads to it
+  bool has_invocation = false;  // some body holds an invocation entry
+};
+
+InvocationGraph BuildGraph(const std::vector<CList*>& lists, const FirstIndex& macros) {
+  const int32_t count = static_cast<int32_t>(lists.size());
+  InvocationGraph graph;
+  graph.passes_on.assign(count, 0);
+  graph.invoked.assign(count, 0);
+  std::vector<std::pair<int32_t, int32_t>> edges;
+  TokenList arguments;
+  for (int32_t i = 0; i < count; ++i) {
+    for (const std::string& entry : lists[i]->Items()) {
+      if (!IsInvocation(entry)) continue;
+      graph.has_invocation = true;
+      const int32_t k = ReadInvocation(entry, macros, arguments);
+      if (k >= 0) edges.emplace_back(i, k);
+      for (int32_t a = 0; a < arguments.Count(); ++a) {
+        const std::string_view argument = arguments.Entry(a);
+        if (IsParameterReference(argument)) graph.passes_on[i] = 1;
+        if (!IsInvocation(argument)) continue;
+        const int32_t named = macros.Find(InvokedName(argument));
+        if (named < 0) continue;
+        edges.emplace_back(i, named);
+        if (k >= 0) edges.emplace_back(k, named);
+      }
+    }
+  }
+  graph.first.assign(count + 1, 0);
+  for (const auto& [from, to] : edges) ++graph.first[from + 1];
+  for (int32_t i = 0; i < count; ++i) graph.first[i + 1] += graph.first[i];
+  graph.to.resize(edges.size());
+  std::vector<int32_t> next(graph.first.begin(), graph.first.end() - 1);
+  for (const auto& [from, to] : edges) {
+    graph.to[next[from]++] = to;
+    graph.invoked[to] = 1;
+  }
+  return graph;
+}
+
+/// The strongly connected components (Tarjan's algorithm without recursion, as chains of
+/// macros can be deep): `order` holds the macros component by component, each component
+/// after every component it reaches.
+struct Components {
+  std::vector<int32_t> of;
+  std::vector<int32_t> order;
+  std::vector<int32_t> size;
+};
+
+Components FindComponents(const InvocationGraph& graph) {
+  const int32_t count = static_cast<int32_t>(graph.first.size()) - 1;
+  Components found;
+  found.of.assign(count, -1);
+  std::vector<int32_t> index(count, -1), low(count, 0), stack;
+  std::vector<char> on_stack(count, 0);
+  std::vector<std::pair<int32_t, int32_t>> walk;  // a macro and its next edge
+  int32_t visited = 0;
+  auto enter = [&](int32_t v) {
+    index[v] = low[v] = visited++;
+    stack.push_back(v);
+    on_stack[v] = 1;
+    walk.emplace_back(v, graph.first[v]);
+  };
+  for (int32_t root = 0; root < count; ++root) {
+    if (index[root] >= 0) continue;
+    enter(root);
+    while (!walk.empty()) {
+      const int32_t v = walk.back().first;
+      if (walk.back().second < graph.first[v + 1]) {
+        const int32_t w = graph.to[walk.back().second++];
+        if (index[w] < 0) {
+          enter(w);
+        } else if (on_stack[w]) {
+          low[v] = std::min(low[v], index[w]);
+        }
+        continue;
+      }
+      walk.pop_back();
+      if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[v]);
+      if (low[v] != index[v]) continue;
+      const int32_t component = static_cast<int32_t>(found.size.size());
+      found.size.push_back(0);
+      int32_t w;
+      do {
+        w = stack.back();
+        stack.pop_back();
+        on_stack[w] = 0;
+        found.of[w] = component;
+        found.order.push_back(w);
+        ++found.size[component];
+      } while (w != v);
+    }
+  }
+  return found;
+}
 
 class Expansion {
  public:
   Expansion(MacroTable& table, MacroChains& chains)
-      : table_(table), chains_(chains), macros_(table.lstMacros.Entries()) {}
+      : chains_(chains), macros_(table.lstMacros.Entries()) {
+    lists_.reserve(table.MacroCalls.Count());
+    for (int32_t i = 0; i < table.MacroCalls.Count(); ++i) {
+      lists_.push_back(&table.MacroCalls.Item(i));
+    }
+  }
+
+  /// Sorts the macros into those finished now, whose lists it rebuilds, and those expanded
+  /// pass by pass, and starts their chains. True when some body held an invocation entry.
+  bool Start() {
+    const int32_t count = static_cast<int32_t>(lists_.size());
+    const InvocationGraph graph = BuildGraph(lists_, macros_);
+    const Components components = FindComponents(graph);
+    chains_.pending.assign(count, 0);
+    chains_.recursive.assign(count, 0);
+    chains_.chained.assign(count, 0);
+    chains_.of_list.assign(count, {});
+    std::vector<char> passed_on_below(count, 0);
+    for (int32_t v : components.order) {
+      bool cycle = components.size[components.of[v]] > 1;
+      bool reaches_cycle = false;
+      bool below = false;
+      for (int32_t e = graph.first[v]; e < graph.first[v + 1]; ++e) {
+        const int32_t w = graph.to[e];
+        if (w == v) cycle = true;
+        if (components.of[w] == components.of[v]) continue;
+        if (chains_.chained[w]) reaches_cycle = true;
+        if (graph.passes_on[w] || passed_on_below[w]) below = true;
+      }
+      chains_.recursive[v] = cycle;
+      chains_.chained[v] = cycle || reaches_cycle;
+      passed_on_below[v] = below;
+      if (chains_.chained[v] || below || (graph.passes_on[v] && graph.invoked[v])) {
+        chains_.pending[v] = 1;
+        StartChains(v);
+      } else {
+        Finish(v);
+      }
+    }
+    chains_.started = true;
+    return graph.has_invocation;
+  }
 
   /// Rebuilds list i; true when it held an invocation entry.
   bool ExpandList(int32_t i) {
-    const std::vector<std::string>& entries = table_.MacroCalls.Item(i).Items();
+    const std::vector<std::string>& entries = lists_[i]->Items();
     const std::vector<Chain>& chains = chains_.of_list[i];
-    ListBuilder builder;
+    ListBuilder builder(chains_.chained[i]);
     bool met = false;
     for (std::size_t j = 0; j < entries.size(); ++j) {
       if (IsInvocation(entries[j])) {
         met = true;
-        Replace(entries[j], chains[j], builder);
+        Replace(entries[j], chains.empty() ? kNoChain : chains[j], builder);
       } else {
-        builder.Add(entries[j], chains[j]);
+        builder.Add(entries[j]);
       }
     }
-    table_.MacroCalls.Item(i).Assign(builder.TakeEntries());
+    lists_[i]->Assign(builder.TakeEntries());
     chains_.of_list[i] = builder.TakeChains();
+    if (!builder.HoldsInvocation()) {
+      // A list without invocation entries is rebuilt as it is.
+      chains_.pending[i] = 0;
+      chains_.of_list[i].clear();
+    }
     return met;
   }
 
  private:
+  void StartChains(int32_t i) {
+    if (!chains_.chained[i]) return;
+    for (const std::string& entry : lists_[i]->Items()) {
+      chains_.of_list[i].push_back(IsInvocation(entry) && chains_.recursive[i] ? Chain{i}
+                                                                               : Chain{});
+    }
+  }
+
+  /// Builds the finished list of macro v from the finished lists of the macros it invokes.
+  void Finish(int32_t v) {
+    ListBuilder builder(false);
+    TokenList arguments;
+    for (const std::string& entry : lists_[v]->Items()) {
+      if (IsInvocation(entry)) {
+        AddFinished(entry, arguments, builder);
+      } else {
+        builder.Add(entry);
+      }
+    }
+    lists_[v]->Assign(builder.TakeEntries());
+  }
+
+  void AddFinished(std::string_view invocation, TokenList& arguments, ListBuilder& builder) {
+    const int32_t k = ReadInvocation(invocation, macros_, arguments);
+    if (k < 0) return;
+    for (const std::string& copied : lists_[k]->Items()) {
+      const std::string_view value = IsParameterReference(copied)
+                                         ? ParameterValue(copied, arguments, kFirstArgumentToken)
+                                         : copied;
+      if (IsInvocation(value)) {
+        // An argument written as an invocation; arguments are single words, so it has none.
+        TokenList none;
+        AddFinished(value, none, builder);
+      } else {
+        builder.Add(value);
+      }
+    }
+  }
+
   // Recursive macros: an invocation of a macro that the entry was already copied through
   // (its own list included) is dropped, so expansion always ends. A macro that takes part in
   // no recursion never meets such an entry and is expanded exactly as without this rule.
   // An invocation entry that names no macro is dropped as well.
   void Replace(const std::string& invocation, const Chain& chain, ListBuilder& builder) {
-    std::string_view text = std::string_view(invocation).substr(1);
-    std::size_t blank = text.find(' ');
-    std::string name(text.substr(0, blank));
-    if (blank == std::string_view::npos) {
-      arguments_.Clear();
-    } else {
-      ParseLine(arguments_.Hold(text.substr(blank + 1)), arguments_);
+    const int32_t k = ReadInvocation(invocation, macros_, arguments_);
+    if (k < 0 || (chains_.recursive[k] && std::binary_search(chain.begin(), chain.end(), k))) {
+      return;
     }
-    const int32_t k = macros_.Find(name);
-    if (k < 0 || std::binary_search(chain.begin(), chain.end(), k)) return;
-    const std::vector<std::string>& copied = table_.MacroCalls.Item(k).Items();
+    const std::vector<std::string>& copied = lists_[k]->Items();
     const std::vector<Chain>& copied_chains = chains_.of_list[k];
+    const Chain through_k = chains_.recursive[k] ? Chain{k} : Chain{};
     for (std::size_t m = 0; m < copied.size(); ++m) {
       const std::string_view value =
           IsParameterReference(copied[m])
               ? ParameterValue(copied[m], arguments_, kFirstArgumentToken)
               : copied[m];
       if (!IsInvocation(value)) {
-        builder.Add(value, {});
+        builder.Add(value);
+      } else if (!IsInvocation(copied[m])) {
+        builder.Add(value, Union(chain, through_k));
       } else {
-        builder.Add(value, Union(chain, IsInvocation(copied[m]) ? copied_chains[m] : Chain{k}));
+        builder.Add(value, Union(chain, copied_chains.empty() ? kNoChain : copied_chains[m]));
       }
     }
   }
 
-  MacroTable& table_;
+  static inline const Chain kNoChain;
+
   MacroChains& chains_;
+  std::vector<CList*> lists_;  // MacroCalls, looked up once
   FirstIndex macros_;
   TokenList arguments_;  // the arguments of the invocation being replaced
 };
@@ -115,12 +355,12 @@ class Expansion {
 
 bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains,
                   const std::string& sFName) {
-  if (chains.of_list.empty()) StartChains(macros, chains);
   Expansion expansion(macros, chains);
   bool met = false;
+  if (!chains.started) met = expansion.Start();
   for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
     ctx.Status(sFName, ": Expanding Macros... (", macros.lstMacros.Entry(i), ")");
-    if (expansion.ExpandList(i)) met = true;
+    if (chains.pending[i] && expansion.ExpandList(i)) met = true;
   }
   return met;
 }

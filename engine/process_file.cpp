@@ -1,12 +1,15 @@
 #include "engine/process_file.h"
 
+#include <algorithm>
 #include <exception>
 #include <new>
+#include <unordered_set>
 
 #include "engine/clipboard_output.h"
 #include "engine/duplicate_removal.h"
 #include "engine/errors.h"
 #include "engine/first_pass.h"
+#include "engine/flow_analysis.h"
 #include "engine/hierarchy_block.h"
 #include "engine/macro_calls.h"
 #include "engine/macro_expansion.h"
@@ -16,21 +19,51 @@
 namespace plindo {
 namespace {
 
+/// Up to five labels that look like entry points: they call others and no one calls them.
+std::vector<std::string> EntryCandidates(Subroutines& subs) {
+  std::unordered_set<std::string> called;
+  for (int32_t i = 0; i < subs.lstSubs.Count(); ++i) {
+    for (const std::string& callee : subs.SubCalls.Item(i).Items()) called.insert(callee);
+  }
+  std::vector<std::string> candidates;
+  for (int32_t i = 0; i < subs.lstSubs.Count() && candidates.size() < 5; ++i) {
+    const std::string& label = subs.lstSubs.Entry(i);
+    if (subs.SubCalls.Item(i).Count() > 0 && called.count(label) == 0 &&
+        std::find(candidates.begin(), candidates.end(), label) == candidates.end()) {
+      candidates.push_back(label);
+    }
+  }
+  return candidates;
+}
+
 RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
                     const std::string& sFName) {
   const std::string chosen_path = JoinPath(sPath, sFName);
-  CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
-  std::optional<Hierarchy> hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);
   RunResult result;
+  std::optional<Hierarchy> hierarchy;
+  bool bPHFound = false;
+  if (ctx.settings.bFlowAnalysis) {
+    result.flow = AnalyzeFlow(ctx, chosen_path, sFName);
+    hierarchy = FlowHierarchy(ctx, *result.flow, sFName);
+    bPHFound = result.flow->bPHFound;
+  } else {
+    CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
+    hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);
+    bPHFound = analysis.files.bPHFound;
+    if (!hierarchy) result.entry_candidates = EntryCandidates(analysis.subs);
+  }
   if (!hierarchy) {
     result.outcome = RunOutcome::kMainNotFound;
     return result;
   }
   result.outcome = RunOutcome::kTextOut;
   result.hierarchy = std::move(*hierarchy);
-  if (ctx.settings.bAutoUpdate && analysis.files.bPHFound) {
+  result.marker = bPHFound;
+  if (ctx.settings.bAutoUpdate && bPHFound) {
     result.outcome = RunOutcome::kUpdated;
-    result.backup = AlterFile(ctx, result.hierarchy, chosen_path);
+    const FileUpdate update = AlterFile(ctx, result.hierarchy, chosen_path);
+    result.backup = update.backup;
+    result.unchanged = !update.changed;
   } else {
     ClipboardPH(result.hierarchy, clipboard);
   }

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/flow_analysis.h"
 #include "engine/hierarchy.h"
 #include "engine/macro_table.h"
 #include "engine/run_context.h"
@@ -35,10 +37,15 @@ struct RunFailure {
 /// The outcome of a run, for the front end to word.
 struct RunResult {
   RunOutcome outcome = RunOutcome::kFailed;
-  Hierarchy hierarchy;  // empty unless the hierarchy was made
-  std::string backup;   // kUpdated: where the chosen file's earlier content is kept
-  RunFailure failure;   // kFailed only
+  Hierarchy hierarchy;     // empty unless the hierarchy was made
+  std::string backup;      // kUpdated: where the chosen file's earlier content is kept
+  bool unchanged = false;  // kUpdated: the file held this block already; nothing written
+  bool marker = false;     // the chosen file holds the marker line
+  /// kMainNotFound: labels that look like entry points (called by none, calling others).
+  std::vector<std::string> entry_candidates;
+  RunFailure failure;  // kFailed only
   std::vector<Warning> warnings;
+  std::optional<FlowAnalysis> flow;  // the flow analysis, when it was chosen
 };
 
 /// The passes from the first pass to the removal of the subroutines' repeats, on the chosen

@@ -27,8 +27,8 @@ struct RunContext {
   int64_t failed_at = 0;
 
   /// Shows "  " + file name + the parts, the form of every progress text.
-  void Warn(std::string file, int64_t line, std::string message) {
-    warnings.push_back({std::move(file), line, std::move(message)});
+  void Warn(std::string kind, std::string file, int64_t line, std::string message) {
+    warnings.push_back({std::move(kind), std::move(file), line, std::move(message)});
   }
 
   template <typename... Parts>

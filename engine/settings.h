@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace plindo {
 
@@ -16,6 +17,12 @@ struct Settings {
   std::string sMplabPath;
   /// Whether a finished hierarchy is written into a chosen file that holds the marker line.
   bool bAutoUpdate = true;
+  /// Whether routines are found from control flow, with the depth of the return stack.
+  bool bFlowAnalysis = false;
+  /// Folders where includes are looked for after every other place, in order.
+  std::vector<std::string> include_folders;
+  /// The processor, where the user names it; "" lets the source name it.
+  std::string sProcessor;
 };
 
 }  // namespace plindo

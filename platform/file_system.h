@@ -34,7 +34,8 @@ class OutputFile {
 std::error_code NotARegularFile();
 
 /// Access to the disk. Abstract so that tests can make any operation fail on cue.
-/// Paths are byte strings in the platform's own form.
+/// Paths are UTF-8 byte strings with the platform's separator (where the system names
+/// files by bytes, any bytes it takes).
 class FileSystem {
  public:
   virtual ~FileSystem() = default;

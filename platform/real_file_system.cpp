@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "platform/file_system.h"
+#include "platform/utf8_path.h"
 
 namespace plindo {
 namespace {
@@ -24,45 +25,45 @@ std::error_code NotARegularFile() {
 
 void RealFileSystem::Rename(const std::string& from, const std::string& to,
                             std::error_code& error) {
-  fs::rename(fs::path(from), fs::path(to), error);
+  fs::rename(PathFromUtf8(from), PathFromUtf8(to), error);
 }
 
 void RealFileSystem::Link(const std::string& from, const std::string& to, std::error_code& error) {
-  fs::create_hard_link(fs::path(from), fs::path(to), error);
+  fs::create_hard_link(PathFromUtf8(from), PathFromUtf8(to), error);
 }
 
 void RealFileSystem::Remove(const std::string& path, std::error_code& error) {
-  fs::remove(fs::path(path), error);
+  fs::remove(PathFromUtf8(path), error);
 }
 
 std::string RealFileSystem::ResolveLinks(const std::string& path) {
   std::error_code error;
-  if (!fs::is_symlink(fs::symlink_status(fs::path(path), error))) return path;
-  const fs::path target = fs::canonical(fs::path(path), error);
-  return error ? path : target.string();
+  if (!fs::is_symlink(fs::symlink_status(PathFromUtf8(path), error))) return path;
+  const fs::path target = fs::canonical(PathFromUtf8(path), error);
+  return error ? path : Utf8FromPath(target);
 }
 
 bool RealFileSystem::IsFile(const std::string& path) {
   std::error_code error;
-  return fs::is_regular_file(fs::path(path), error);
+  return fs::is_regular_file(PathFromUtf8(path), error);
 }
 
 bool RealFileSystem::Exists(const std::string& path) {
   std::error_code error;
-  return fs::exists(fs::symlink_status(fs::path(path), error));
+  return fs::exists(fs::symlink_status(PathFromUtf8(path), error));
 }
 
 bool RealFileSystem::IsFolder(const std::string& path) {
   std::error_code error;
-  return fs::is_directory(fs::path(path), error);
+  return fs::is_directory(PathFromUtf8(path), error);
 }
 
 std::vector<std::string> RealFileSystem::ListFolder(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code error;
-  fs::directory_iterator it(fs::path(folder.empty() ? "." : folder), error);
+  fs::directory_iterator it(PathFromUtf8(folder.empty() ? "." : folder), error);
   for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    names.push_back(it->path().filename().string());
+    names.push_back(Utf8FromPath(it->path().filename()));
   }
   return names;
 }

@@ -8,6 +8,7 @@
 #include <random>
 
 #include "platform/file_system.h"
+#include "platform/wide_text_win.h"
 
 namespace plindo {
 namespace {
@@ -22,16 +23,6 @@ std::error_code LastError() {
     return std::make_error_code(std::errc::file_exists);
   }
   return std::error_code(static_cast<int>(code), std::system_category());
-}
-
-/// Paths are UTF-8 inside the program; Windows takes them as UTF-16.
-std::wstring Wide(const std::string& path) {
-  if (path.empty()) return std::wstring();
-  const int size =
-      ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0);
-  std::wstring wide(static_cast<std::size_t>(size), L'\0');
-  ::MultiByteToWideChar(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), wide.data(), size);
-  return wide;
 }
 
 std::string RandomName(const std::string& target) {
@@ -73,7 +64,7 @@ class ReplacementFile : public OutputFile {
   ReplacementFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
   ~ReplacementFile() override {
     if (handle_ != INVALID_HANDLE_VALUE) ::CloseHandle(handle_);
-    if (!name_.empty()) ::DeleteFileW(Wide(name_).c_str());
+    if (!name_.empty()) ::DeleteFileW(WideFromUtf8(name_).c_str());
   }
 
   void Write(std::string_view bytes, std::error_code& error) override {
@@ -96,7 +87,7 @@ class ReplacementFile : public OutputFile {
     // A file cannot be renamed while it is open.
     ::CloseHandle(handle_);
     handle_ = INVALID_HANDLE_VALUE;
-    if (!::MoveFileExW(Wide(name_).c_str(), Wide(path).c_str(),
+    if (!::MoveFileExW(WideFromUtf8(name_).c_str(), WideFromUtf8(path).c_str(),
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
       error = LastError();
       return;
@@ -113,14 +104,15 @@ class ReplacementFile : public OutputFile {
 
 std::unique_ptr<InputFile> RealFileSystem::OpenForReading(const std::string& path,
                                                           std::error_code& error) {
-  HANDLE handle = ::CreateFileW(Wide(path).c_str(), GENERIC_READ,
+  HANDLE handle = ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                 OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    error = ::GetLastError() == ERROR_ACCESS_DENIED &&
-                    (::GetFileAttributesW(Wide(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0
-                ? NotARegularFile()
-                : LastError();
+    error =
+        ::GetLastError() == ERROR_ACCESS_DENIED &&
+                (::GetFileAttributesW(WideFromUtf8(path).c_str()) & FILE_ATTRIBUTE_DIRECTORY) != 0
+            ? NotARegularFile()
+            : LastError();
     return nullptr;
   }
   // What the opened handle is decides: a pipe or a device is never read.
@@ -137,8 +129,8 @@ std::unique_ptr<OutputFile> RealFileSystem::CreateReplacement(const std::string&
   for (;;) {
     std::string name = RandomName(target);
     // CREATE_NEW makes the creation exclusive: an existing file is never opened.
-    HANDLE handle = ::CreateFileW(Wide(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                  CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    HANDLE handle = ::CreateFileW(WideFromUtf8(name).c_str(), GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle != INVALID_HANDLE_VALUE) return std::make_unique<ReplacementFile>(handle, name);
     error = LastError();
     if (error != std::errc::file_exists) return nullptr;
@@ -147,7 +139,7 @@ std::unique_ptr<OutputFile> RealFileSystem::CreateReplacement(const std::string&
 }
 
 bool RealFileSystem::IsWritable(const std::string& path) {
-  const DWORD attributes = ::GetFileAttributesW(Wide(path).c_str());
+  const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) == 0;
 }
 

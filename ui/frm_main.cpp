@@ -65,6 +65,9 @@ void frmMain::BuildMenus() {
   UpdateMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
   UpdateMenu->setCheckable(true);
   UpdateMenu->setChecked(true);
+  FlowMenu = ConfigMenu->addAction(QStringLiteral("&Flow Analysis"));
+  FlowMenu->setObjectName(QStringLiteral("FlowMenu"));
+  FlowMenu->setCheckable(true);
   AboutMenu = menuBar()->addAction(QStringLiteral("&About"));
   AboutMenu->setObjectName(QStringLiteral("AboutMenu"));
   connect(AboutMenu, &QAction::triggered, this, &frmMain::ShowAbout);
@@ -118,6 +121,7 @@ void frmMain::FolderChanged() { filASM->SetFolder(dirPath->Path()); }
 
 void frmMain::RunFile(const QListWidgetItem* item) {
   settings_.bAutoUpdate = UpdateMenu->isChecked();
+  settings_.bFlowAnalysis = FlowMenu->isChecked();
   RunContext ctx{settings_, files_, *this};
   const std::string sFName = PathBytes(item->text());
   const RunResult result =

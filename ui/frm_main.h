@@ -67,6 +67,7 @@ class frmMain : public QMainWindow, public Host {
   QAction* LabelMenu;
   QAction* ConfigSeperator;
   QAction* UpdateMenu;
+  QAction* FlowMenu;
   QAction* AboutMenu;
 };
 

@@ -19,6 +19,7 @@ bool frmMain::Load(const QString& sFolder) {
   const StoredSettings stored = services_.settings.Read();
   settings_ = stored.run;
   UpdateMenu->setChecked(settings_.bAutoUpdate);
+  FlowMenu->setChecked(settings_.bFlowAnalysis);
   RestoreFolder(stored.sPath);
   if (!sFolder.isEmpty()) ShowFolder(sFolder);
   CenterOnScreen(this);
@@ -47,6 +48,7 @@ void frmMain::BringToFront(const QString& title) {
 void frmMain::closeEvent(QCloseEvent* event) {
   StoredSettings stored{settings_, QDir::toNativeSeparators(filASM->Folder())};
   stored.run.bAutoUpdate = UpdateMenu->isChecked();
+  stored.run.bFlowAnalysis = FlowMenu->isChecked();
   services_.settings.Write(stored);
   QMainWindow::closeEvent(event);
 }

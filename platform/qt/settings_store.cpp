@@ -44,6 +44,12 @@ constexpr Key kKeys[] = {
     LabelKey<&Settings::sIntHighLabel>("IntHigh"),
     {"Path", [](const StoredSettings& stored) { return stored.sPath; },
      [](StoredSettings& stored, const QString& text) { stored.sPath = text; }},
+    // Only "True" ticks it, so a damaged value falls back to the classic analysis.
+    {"FlowAnalysis",
+     [](const StoredSettings& stored) { return BooleanText(stored.run.bFlowAnalysis); },
+     [](StoredSettings& stored, const QString& text) {
+       stored.run.bFlowAnalysis = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+     }},
 };
 
 }  // namespace

@@ -161,7 +161,7 @@ TEST(RepairFailureTest, AFolderPartThatIsAFileEndsTheRunWithAMessage) {
   RunResult result =
       ProcessFile(fixture.ctx, fixture.clipboard, fixture.folder / "notafolder", "main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
-  EXPECT_NE(result.failure.reason.find("notafolder/main.asm"), std::string::npos)
+  EXPECT_NE(result.failure.reason.find(fixture.folder / "notafolder/main.asm"), std::string::npos)
       << result.failure.reason;
   EXPECT_EQ(fixture.folder.Read("notafolder"), "x");
 }

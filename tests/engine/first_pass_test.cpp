@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text.h"
 #include "tests/support/analysis_fixture.h"
 
 namespace plindo {
@@ -33,12 +34,12 @@ class FirstPassTest : public testing::Test {
 TEST_F(FirstPassTest, QueuesTheProcessorHeaderFromTheStandardFolderAndSeesTheMarker) {
   TempFolder standard;
   standard.Write("p18f452.inc", "; processor header\n");
-  fixture.settings.sMplabPath = standard.Path() + "/";
+  fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
   fixture.folder.Write("main.asm", kRoadMain);
   Run();
   EXPECT_TRUE(result.files.bPHFound);
-  EXPECT_EQ(Files(), (std::vector<std::string>{fixture.folder / "main.asm",
-                                               standard.Path() + "/p18f452.inc"}));
+  EXPECT_EQ(Files(),
+            (std::vector<std::string>{fixture.folder / "main.asm", standard / "p18f452.inc"}));
   EXPECT_EQ(result.macros.lstMacros.Count(), 0);
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Getting Macro Names... (p18f452.inc)");
 }

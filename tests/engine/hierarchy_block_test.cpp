@@ -27,11 +27,16 @@ TEST_P(AlterFileTest, ReplacesTheOldBlockAndKeepsTheOldBytesAsBackup) {
   const Hierarchy hierarchy =
       HierarchyOf({{"mainline", 0}, {"init", 1}, {"delay", 2}, {"intservice", 0}});
   fixture.folder.Write("main.asm", GetParam().before);
-  EXPECT_EQ(AlterFile(fixture.ctx, hierarchy, fixture.folder / "main.asm"),
-            fixture.folder / "main.000");
+  const FileUpdate update = AlterFile(fixture.ctx, hierarchy, fixture.folder / "main.asm");
   EXPECT_EQ(fixture.folder.Read("main.asm"), GetParam().after);
-  EXPECT_EQ(fixture.folder.Read("main.000"), GetParam().before);
-  EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"main.000", "main.asm"}));
+  // A file that already holds what the update would write is left alone.
+  const bool changed = GetParam().before != GetParam().after;
+  EXPECT_EQ(update.changed, changed);
+  EXPECT_EQ(update.backup, changed ? fixture.folder / "main.000" : "");
+  if (changed) {
+    EXPECT_EQ(fixture.folder.Read("main.000"), GetParam().before);
+  }
+  EXPECT_EQ(fixture.folder.Names().size(), changed ? 2u : 1u);
 }
 
 const std::string kCrLf = "\r\n";

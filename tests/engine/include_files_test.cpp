@@ -20,11 +20,11 @@ class AddFileTest : public testing::Test {
  protected:
   AddFileTest() {
     lstFiles.Add(fixture.folder / "main.asm");
-    fixture.settings.sMplabPath = standard.Path() + "/";
+    fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
   }
 
   IncludeResult Add(const std::string& operand) {
-    return AddFile(fixture.ctx, listings, lstFiles, operand);
+    return AddFile(fixture.ctx, listings, lstFiles, operand, fixture.folder / "main.asm");
   }
 
   std::vector<std::string> Queued() const {
@@ -41,7 +41,7 @@ class AddFileTest : public testing::Test {
 TEST_F(AddFileTest, FindsAFileOnlyInTheStandardFolder) {
   standard.Write("p18f452.inc", "");
   Add("<p18f452.inc>");
-  EXPECT_EQ(Queued(), std::vector<std::string>{standard.Path() + "/p18f452.inc"});
+  EXPECT_EQ(Queued(), std::vector<std::string>{standard / "p18f452.inc"});
 }
 
 TEST_F(AddFileTest, PrefersTheCurrentFolder) {
@@ -70,14 +70,19 @@ TEST_F(AddFileTest, QueuesEachPathOnce) {
   EXPECT_EQ(Queued().size(), 1u);
 }
 
+// Where file names tell letter case apart, the name on disk is found; elsewhere the system
+// itself finds the file under the name as written.
 TEST_F(AddFileTest, FindsANameWrittenInAnotherLetterCase) {
   fixture.folder.Write("Inc/Defs.INC", "");
   Add("inc\\defs.inc");
-  EXPECT_EQ(Queued(), std::vector<std::string>{fixture.folder / "Inc/Defs.INC"});
+  const std::string defs =
+      fixture.folder / (kCaseSensitiveFileNames ? "Inc/Defs.INC" : "inc/defs.inc");
+  EXPECT_EQ(Queued(), std::vector<std::string>{defs});
   standard.Write("P18F452.INC", "");
   Add("p18f452.inc");
-  EXPECT_EQ(Queued(), (std::vector<std::string>{fixture.folder / "Inc/Defs.INC",
-                                                standard.Path() + "/P18F452.INC"}));
+  EXPECT_EQ(Queued(),
+            (std::vector<std::string>{
+                defs, standard / (kCaseSensitiveFileNames ? "P18F452.INC" : "p18f452.inc")}));
 }
 
 TEST_F(AddFileTest, AnExactMatchWinsOverOtherLetterCases) {
@@ -92,6 +97,32 @@ TEST_F(AddFileTest, TwoSpellingsOfOnePathAreQueuedTwice) {
   Add("defs.inc");
   Add("./defs.inc");
   EXPECT_EQ(Queued().size(), 2u);
+}
+
+// After the places looked in first: the including file's folder, then the user's folders.
+TEST_F(AddFileTest, LaterPlacesFindWhatTheFirstOnesDoNot) {
+  TempFolder user;
+  fixture.settings.include_folders = {standard.Path() + "/none", user.Path()};
+  fixture.folder.Write("lib/own.inc", "");
+  user.Write("extra.inc", "");
+  fixture.folder.Write("extra.inc", "");
+  EXPECT_EQ(Add("own.inc"), IncludeResult::kNotFound);
+  EXPECT_EQ(AddFile(fixture.ctx, listings, lstFiles, "own.inc", fixture.folder / "lib/a.inc"),
+            IncludeResult::kQueued);
+  // The chosen file's folder still comes first.
+  EXPECT_EQ(Add("extra.inc"), IncludeResult::kQueued);
+  EXPECT_EQ(Queued(), (std::vector<std::string>{fixture.folder / "lib/own.inc",
+                                                fixture.folder / "extra.inc"}));
+  user.Write("only.inc", "");
+  EXPECT_EQ(Add("only.inc"), IncludeResult::kQueued);
+  EXPECT_EQ(Queued().back(), user.Path() + "/only.inc");
+}
+
+TEST(GluedIncludeOperandTest, AnOperandRightAfterTheDirective) {
+  EXPECT_EQ(GluedIncludeOperand("#include<x.inc>"), "<x.inc>");
+  EXPECT_EQ(GluedIncludeOperand("INCLUDE\"x.inc\""), "\"x.inc\"");
+  EXPECT_EQ(GluedIncludeOperand("include"), std::nullopt);
+  EXPECT_EQ(GluedIncludeOperand("includes<x>"), std::nullopt);
 }
 
 }  // namespace

@@ -66,9 +66,10 @@ TEST(FixLineEndsTest, TheRewrittenFileKeepsItsAccessRights) {
   std::string path = folder.Write("main.asm", "a\r\r\nb");
   namespace fs = std::filesystem;
   fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  // What the platform kept of them: Windows has no group bits, only a read-only flag.
+  const fs::perms given = fs::status(path).permissions();
   FixLineEnds(files, path, 2);
-  EXPECT_EQ(fs::status(path).permissions(),
-            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_EQ(fs::status(path).permissions(), given);
 }
 
 TEST(FixLineEndsTest, OtherModesChangeNothing) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "engine/duplicate_removal.h"
 #include "engine/first_pass.h"
 #include "engine/macro_calls.h"
@@ -111,8 +113,96 @@ INSTANTIATE_TEST_SUITE_P(
         ExpansionCase{"DoublingChainStaysSmall",
                       "m0 macro\n call leaf\n endm\nm1 macro\n m0\n m0\n endm\n"
                       "m2 macro\n m1\n m1\n endm\nm3 macro\n m2\n m2\n endm\n",
-                      {"m0: leaf", "m1: leaf", "m2: leaf", "m3: leaf"}}),
+                      {"m0: leaf", "m1: leaf", "m2: leaf", "m3: leaf"}},
+        ExpansionCase{"AcyclicMacroInvokedFromARecursiveOne",
+                      "A macro\n call a\n D x\n A\n endm\nD macro v\n call v\n endm\n",
+                      {"A: a | x", "D: %0"}},
+        ExpansionCase{"AcyclicMacroDefinedBeforeTheRecursionThatInvokesIt",
+                      "D macro v\n call v\n call d\n endm\n"
+                      "A macro\n call a\n B\n endm\nB macro\n D b\n A\n endm\n",
+                      {"D: %0 | d", "A: a | b | d", "B: b | d | a"}},
+        ExpansionCase{"RecursionThroughAMacroThatPassesItsParameter",
+                      "A macro p\n call p\n B p\n endm\nB macro q\n D q\n A q\n endm\n"
+                      "D macro r\n call r\n call d\n endm\n",
+                      {"A: %0 | d", "B: %0 | d", "D: %0 | d"}},
+        ExpansionCase{"AcyclicChainIntoARecursion",
+                      "C macro\n call c\n E\n endm\nE macro\n F f\n endm\n"
+                      "F macro v\n call v\n F v\n endm\n",
+                      {"C: c | f", "E: f", "F: %0"}},
+        ExpansionCase{"ForwardChainPassingAParameterReadsItInTheFirstMacro",
+                      "A macro r\n B lit\n endm\nB macro q\n C q\n endm\n"
+                      "C macro p\n D p\n endm\nD macro s\n call s\n endm\n",
+                      {"A: %0", "B: %0", "C: %0", "D: %0"}}),
     [](const testing::TestParamInfo<ExpansionCase>& info) { return info.param.name; });
+
+struct ChainOrderCase {
+  const char* name;
+  std::string forward;   // each macro invokes one defined after it
+  std::string backward;  // the same macros, each defined after the one it invokes
+};
+
+class ChainOrderTest : public testing::TestWithParam<ChainOrderCase> {
+ protected:
+  /// Each macro's expanded list, by name.
+  static std::map<std::string, std::string> Lists(const std::string& source) {
+    AnalysisFixture fixture;
+    fixture.folder.Write("main.asm", source);
+    FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
+    GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
+    MacroChains chains;
+    while (ExpandMacros(fixture.ctx, first.macros, chains, "main.asm")) {
+    }
+    std::map<std::string, std::string> lists;
+    for (const std::string& line : MacroCallsText(first.macros)) {
+      lists.emplace(line.substr(0, line.find(':')), line);
+    }
+    return lists;
+  }
+};
+
+TEST_P(ChainOrderTest, BothOrdersGiveTheSameLists) {
+  std::map<std::string, std::string> forward = Lists(GetParam().forward);
+  EXPECT_EQ(forward, Lists(GetParam().backward));
+  EXPECT_FALSE(forward.empty());
+}
+
+// Where a parameter reference is passed on as an argument the two orders differ (see
+// DefinitionOrderResolvesThroughTheChain and ReverseOrderLeavesAsOwnParameter).
+INSTANTIATE_TEST_SUITE_P(
+    Chains, ChainOrderTest,
+    testing::Values(
+        ChainOrderCase{"Plain",
+                       "m0 macro\n m1\n endm\nm1 macro\n m2\n endm\n"
+                       "m2 macro\n call leaf\n endm\n",
+                       "m2 macro\n call leaf\n endm\nm1 macro\n m2\n endm\n"
+                       "m0 macro\n m1\n endm\n"},
+        ChainOrderCase{"LiteralArguments",
+                       "m0 macro\n m1 x\n call a\n endm\nm1 macro p\n m2 y\n call p\n endm\n"
+                       "m2 macro q\n call q\n call leaf\n endm\n",
+                       "m2 macro q\n call q\n call leaf\n endm\nm1 macro p\n m2 y\n call p\n endm\n"
+                       "m0 macro\n m1 x\n call a\n endm\n"},
+        ChainOrderCase{"EndingInARecursion",
+                       "m0 macro\n m1\n endm\nm1 macro\n call b\n m2\n endm\n"
+                       "m2 macro\n call c\n m2\n m1\n endm\n",
+                       "m2 macro\n call c\n m2\n m1\n endm\nm1 macro\n call b\n m2\n endm\n"
+                       "m0 macro\n m1\n endm\n"}),
+    [](const testing::TestParamInfo<ChainOrderCase>& info) { return info.param.name; });
+
+// A chain of macros that each invoke the next one defined after them is finished by the
+// first pass, however long it is.
+TEST_F(ExpandMacrosTest, ALongForwardChainTakesOnePass) {
+  std::string source;
+  for (int i = 0; i < 2000; ++i) {
+    source += "m" + std::to_string(i) + " macro\n m" + std::to_string(i + 1) + "\n endm\n";
+  }
+  source += "m2000 macro\n call leaf\n endm\n";
+  Start(source);
+  EXPECT_TRUE(Pass());
+  EXPECT_FALSE(Pass());
+  std::vector<std::string> lists = MacroCallsText(first.macros);
+  EXPECT_EQ(lists.front(), "m0: leaf");
+  EXPECT_EQ(lists.back(), "m2000: leaf");
+}
 
 TEST_F(ExpandMacrosTest, ADeepDoublingChainEndsQuickly) {
   std::string source = "m0 macro\n call leaf\n endm\n";

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <map>
 
+#include "engine/include_files.h"
+#include "engine/text.h"
 #include "tests/support/analysis_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace plindo {
 namespace {
@@ -35,9 +38,9 @@ TEST(ProcessFileTest, AMissingChosenFileFailsWithItsPath) {
 TEST(ProcessFileTest, AFolderEndingInASeparatorStillGetsOneInserted) {
   AnalysisFixture fixture;
   fixture.folder.Write("main.asm", "; program hierarchy\nmainline return\n");
-  RunResult result =
-      ProcessFile(fixture.ctx, fixture.clipboard, fixture.folder.Path() + "/", "main.asm");
-  EXPECT_EQ(result.backup, fixture.folder.Path() + "//main.000");
+  RunResult result = ProcessFile(fixture.ctx, fixture.clipboard,
+                                 fixture.folder.Path() + kPathSeparator, "main.asm");
+  EXPECT_EQ(result.backup, fixture.folder.Path() + kPathSeparator + kPathSeparator + "main.000");
 }
 
 TEST(ProcessFileTest, IncorrectMacroEndsTheRunNamingFileAndLineAndWritesNothing) {
@@ -74,7 +77,7 @@ TEST(ProcessFileTest, RecursiveMacrosStillGiveAHierarchy) {
                        "mainline A\n bra mainline\na return\nb return\n");
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kTextOut);
-  EXPECT_EQ(fixture.clipboard.text, std::string("; mainline\n;   a\n;   b\n"));
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds("; mainline\n;   a\n;   b\n"));
 }
 
 TEST(ProcessFileTest, ASecondRunStartsFromAFreshState) {
@@ -97,7 +100,7 @@ TEST(ProcessFileTest, AnIncludeNamedLikeTheChosenFileDoesNotTakeItsPlace) {
   fixture.folder.Write("sub/main.asm", "; program hierarchy\n");
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kTextOut);
-  EXPECT_EQ(fixture.clipboard.text, "; mainline\n;   a\n");
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds("; mainline\n;   a\n"));
   EXPECT_EQ(fixture.folder.Read("main.asm"), source);
   EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"main.asm", "sub", "sub/main.asm"}));
 }
@@ -113,7 +116,7 @@ TEST(ProcessFileTest, ARunThatPrintsRewritesNoFile) {
     fixture.folder.Write("main.asm", main);
     fixture.folder.Write("defs.inc", defs);
     EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);
-    EXPECT_EQ(fixture.clipboard.text, "; mainline\n;   a\n");
+    EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds("; mainline\n;   a\n"));
     EXPECT_EQ(fixture.folder.Read("main.asm"), main);
     EXPECT_EQ(fixture.folder.Read("defs.inc"), defs);
     EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"defs.inc", "main.asm"}));
@@ -144,7 +147,7 @@ TEST(ProcessFileTest, AByteOrderMarkDoesNotHideTheFirstLabel) {
   fixture.settings.bAutoUpdate = false;
   fixture.folder.Write("main.asm", "\xEF\xBB\xBFmainline call a\n bra mainline\n");
   EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);
-  EXPECT_EQ(fixture.clipboard.text, "; mainline\n;   a\n");
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds("; mainline\n;   a\n"));
 }
 
 TEST(ProcessFileTest, AReadOnlyChosenFileIsNotReplaced) {
@@ -173,9 +176,12 @@ TEST(ProcessFileTest, LeftoverTemporaryFilesNeverBlockAnUpdate) {
 
 // Each folder is listed once a run, however many includes are looked for there.
 TEST(ProcessFileTest, MissingIncludesListEachFolderOnce) {
+  if (!kCaseSensitiveFileNames) {
+    GTEST_SKIP() << "file names here do not tell letter case apart, so no folder is listed";
+  }
   AnalysisFixture fixture;
   TempFolder standard;
-  fixture.settings.sMplabPath = standard.Path() + "/";
+  fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
   std::string source;
   for (int i = 0; i < 200; ++i) source += " include missing" + std::to_string(i) + ".inc\n";
   fixture.folder.Write("main.asm", source + "mainline return\n");
@@ -187,6 +193,27 @@ TEST(ProcessFileTest, MissingIncludesListEachFolderOnce) {
   }
   EXPECT_FALSE(listings.empty());
   for (const auto& [folder, times] : listings) EXPECT_EQ(times, 1) << folder;
+}
+
+// An include found nowhere leaves the run going and is told with the file and line.
+TEST(ProcessFileTest, AMissingIncludeIsWarnedAndTheRunGoesOn) {
+  for (bool flow : {false, true}) {
+    AnalysisFixture fixture;
+    fixture.settings.bAutoUpdate = false;
+    fixture.settings.bFlowAnalysis = flow;
+    fixture.folder.Write("main.asm",
+                         "mainline call a\n#include<gone.inc>\n bra mainline\n"
+                         "#INCLUDE\"sub.inc\"\n");
+    fixture.folder.Write("sub.inc", "a return\n");
+    const RunResult result = fixture.Run("main.asm");
+    ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << flow;
+    EXPECT_EQ(fixture.clipboard.text.substr(0, 17), "; mainline\n;   a\n") << flow;
+    ASSERT_FALSE(result.warnings.empty());
+    const Warning& warning = result.warnings.front();
+    EXPECT_EQ(warning.file, fixture.folder / "main.asm");
+    EXPECT_EQ(warning.line, 2);
+    EXPECT_EQ(warning.message, "include <gone.inc> was found nowhere; skipped");
+  }
 }
 
 }  // namespace

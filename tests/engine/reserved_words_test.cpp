@@ -7,6 +7,7 @@
 #include "engine/source_lines.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
+#include "tests/support/text_lines.h"
 
 namespace plindo {
 namespace {
@@ -46,7 +47,7 @@ TEST_P(FirstColumnWordsTest, GiveTheHierarchyOfTheIndentedSource) {
   for (const auto& [name, text] : GetParam().files) fixture.folder.Write(name, text);
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
-  EXPECT_EQ(fixture.clipboard.text, GetParam().hierarchy);
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds(GetParam().hierarchy));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/line_ends.h"
+#include "engine/text.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/road.h"
 
@@ -17,7 +18,7 @@ class RoadTest : public testing::TestWithParam<RoadCase> {
  protected:
   RoadTest() {
     standard.Write("p18f452.inc", "; processor header" + GetParam().eol);
-    fixture.settings.sMplabPath = standard.Path() + "/";
+    fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
     fixture.folder.Write("main.asm", RoadSource(GetParam().eol));
   }
 
@@ -43,11 +44,13 @@ TEST_P(RoadTest, CopiesToTheClipboardWhenAutoUpdateIsOff) {
   EXPECT_EQ(fixture.folder.Names(), std::vector<std::string>{"main.asm"});
 }
 
-TEST_P(RoadTest, ASecondUpdateGivesTheSameContent) {
+TEST_P(RoadTest, ASecondUpdateFindsTheBlockUpToDate) {
   fixture.Run("main.asm");
-  fixture.Run("main.asm");
+  const RunResult second = fixture.Run("main.asm");
+  EXPECT_EQ(second.outcome, RunOutcome::kUpdated);
+  EXPECT_TRUE(second.unchanged);
   EXPECT_EQ(fixture.folder.Read("main.asm"), RoadUpdated(GetParam().eol));
-  EXPECT_EQ(fixture.folder.Read("main.001"), RoadUpdated(GetParam().eol));
+  EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"main.000", "main.asm"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Conventions, RoadTest,

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/text.h"
+
 namespace plindo {
 namespace {
 
@@ -25,7 +27,7 @@ TEST(FolderFromUninstallCommandTest, TakesTheFolderBetweenExeAndInstallLog) {
 TEST(GetMplabPathTest, EndsWithASeparatorWhenFound) {
   std::string folder = GetMplabPath();
   if (!folder.empty()) {
-    EXPECT_EQ(folder.back(), '/');
+    EXPECT_EQ(folder.back(), kPathSeparator);
   }
 }
 

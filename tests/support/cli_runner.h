@@ -10,7 +10,8 @@ struct CliRun {
   std::string err;
 };
 
-/// Runs the real plindo-cli binary with a shell-ready argument string.
+/// Runs the real plindo-cli binary with its arguments as one command line, split as a shell
+/// would split it (a path with blanks goes in double quotes).
 CliRun RunCliBinary(const std::string& arguments);
 
 }  // namespace plindo

@@ -6,6 +6,7 @@
 namespace plindo {
 
 /// A fresh folder under the system's temporary folder, removed with everything in it.
+/// Paths are UTF-8, as inside the program.
 class TempFolder {
  public:
   TempFolder();
@@ -14,8 +15,9 @@ class TempFolder {
   TempFolder& operator=(const TempFolder&) = delete;
 
   const std::string& Path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  /// Writes `bytes` to a file below the folder, making subfolders as needed.
+  /// The path of `name` below the folder; "/" in `name` becomes the platform's separator.
+  std::string operator/(const std::string& name) const;
+  /// Writes `bytes` to a file below the folder, making subfolders as needed; returns its path.
   std::string Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;
   bool Has(const std::string& name) const;
@@ -26,7 +28,7 @@ class TempFolder {
   std::string path_;
 };
 
-/// Reads a whole file as bytes.
+/// Reads a whole file as bytes; "" when it cannot be read.
 std::string ReadBytes(const std::string& path);
 
 }  // namespace plindo

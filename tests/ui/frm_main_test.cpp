@@ -48,10 +48,11 @@ class FrmMainTest : public QObject {
   void theDrivePickerListsTheRootFirstAndOpensADrive();
   void aDoubleClickCopiesTheHierarchyAndShowsProgress();
   void ctrlABetweenTwoRunsChangesWhereTheResultGoes();
+  void flowAnalysisTickedAddsTheStackLine();
   void aFailedRunIsToldAndLeavesTheWindowUsable_data();
   void aFailedRunIsToldAndLeavesTheWindowUsable();
-  void closingTheWindowSavesTheSixKeys_data();
-  void closingTheWindowSavesTheSixKeys();
+  void closingTheWindowSavesEveryKey_data();
+  void closingTheWindowSavesEveryKey();
 
  private:
   /// A window on the test desktop, loaded and shown, with the keyboard.
@@ -198,13 +199,15 @@ void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
   auto* config = Child<QMenu>("ConfigMenu");
   QCOMPARE(config->title(), QStringLiteral("&Config"));
   const QList<QAction*> items = config->actions();
-  QCOMPARE(items.size(), 3);
+  QCOMPARE(items.size(), 4);
   QCOMPARE(items[0]->text(), QStringLiteral("Special &Labels"));
   QCOMPARE(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
   QVERIFY(items[1]->isSeparator());
   QCOMPARE(items[2]->text(), QStringLiteral("&AutoUpdate ASM"));
   QCOMPARE(items[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
   QVERIFY(items[2]->isCheckable());
+  QCOMPARE(items[3]->text(), QStringLiteral("&Flow Analysis"));
+  QVERIFY(items[3]->isCheckable());
   auto* about = Child<QAction>("AboutMenu");
   QCOMPARE(about->text(), QStringLiteral("&About"));
   QCOMPARE(about->menu(), nullptr);
@@ -325,6 +328,21 @@ void FrmMainTest::ctrlABetweenTwoRunsChangesWhereTheResultGoes() {
   QCOMPARE(store.value(QStringLiteral("Config/AutoUpdate")).toString(), QStringLiteral("False"));
 }
 
+void FrmMainTest::flowAnalysisTickedAddsTheStackLine() {
+  const QString folder = Project(kProgram);
+  frmMain& window = OpenWindow(folder);
+  auto* flow = Child<QAction>("FlowMenu");
+  QVERIFY(!flow->isChecked());
+  flow->trigger();
+  DoubleClickFile(QStringLiteral("main.asm"));
+  QCOMPARE(QGuiApplication::clipboard()->text(),
+           kHierarchy + QStringLiteral("; Stack: mainline 1; worst case 1 of 31 (no processor "
+                                       "named, PIC18 assumed)\n"));
+  window.close();
+  QSettings store(desktop_->store_file, QSettings::IniFormat);
+  QCOMPARE(store.value(QStringLiteral("Config/FlowAnalysis")).toString(), QStringLiteral("True"));
+}
+
 void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable_data() {
   QTest::addColumn<bool>("refuse_clipboard");
   QTest::addColumn<bool>("remove_file");
@@ -366,18 +384,22 @@ void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable() {
   QVERIFY(!Child<QAction>("UpdateMenu")->isChecked());
 }
 
-void FrmMainTest::closingTheWindowSavesTheSixKeys_data() {
+void FrmMainTest::closingTheWindowSavesEveryKey_data() {
   QTest::addColumn<QByteArray>("store");
   QTest::addColumn<QStringList>("expected");
-  QTest::newRow("defaults") << QByteArray()
-                            << QStringList{"True", "mainline", "intservice", "lopriisr",
-                                           "hipriisr"};
+  QTest::newRow("defaults") << QByteArray() << QStringList{"True",     "mainline", "intservice",
+                                                           "lopriisr", "hipriisr", "False"};
   QTest::newRow("values read back")
-      << QByteArray("[Config]\nAutoUpdate=False\nMain=start\nInt=\nIntLow=Low\nIntHigh=\" \"\n")
-      << QStringList{"False", "start", "", "Low", " "};
+      << QByteArray(
+             "[Config]\nAutoUpdate=False\nMain=start\nInt=\nIntLow=Low\nIntHigh=\" \"\n"
+             "FlowAnalysis=true\n")
+      << QStringList{"False", "start", "", "Low", " ", "True"};
+  QTest::newRow("a damaged flow value is the classic analysis")
+      << QByteArray("[Config]\nFlowAnalysis=yes\n")
+      << QStringList{"True", "mainline", "intservice", "lopriisr", "hipriisr", "False"};
 }
 
-void FrmMainTest::closingTheWindowSavesTheSixKeys() {
+void FrmMainTest::closingTheWindowSavesEveryKey() {
   QFETCH(QByteArray, store);
   QFETCH(QStringList, expected);
   if (!store.isEmpty()) desktop_->WriteStore(store);
@@ -388,8 +410,8 @@ void FrmMainTest::closingTheWindowSavesTheSixKeys() {
   QSettings saved(desktop_->store_file, QSettings::IniFormat);
   saved.beginGroup(QStringLiteral("Config"));
   QCOMPARE(saved.childKeys(),
-           (QStringList{"AutoUpdate", "Int", "IntHigh", "IntLow", "Main", "Path"}));
-  const QStringList keys = {"AutoUpdate", "Main", "Int", "IntLow", "IntHigh"};
+           (QStringList{"AutoUpdate", "FlowAnalysis", "Int", "IntHigh", "IntLow", "Main", "Path"}));
+  const QStringList keys = {"AutoUpdate", "Main", "Int", "IntLow", "IntHigh", "FlowAnalysis"};
   for (int i = 0; i < keys.size(); ++i) QCOMPARE(saved.value(keys[i]).toString(), expected[i]);
   QCOMPARE(saved.value(QStringLiteral("Path")).toString(), QDir::toNativeSeparators(folder));
 }

@@ -1,0 +1,117 @@
+#include "cli/run_outputs.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "engine/call_graph_view.h"
+#include "engine/dot_output.h"
+#include "engine/hierarchy_block.h"
+#include "engine/json_output.h"
+#include "engine/text.h"
+
+namespace plindo {
+namespace {
+
+void Print(std::FILE* stream, const std::string& text) {
+  std::fwrite(text.data(), 1, text.size(), stream);
+  std::fflush(stream);
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+int CheckBlock(RunContext& ctx, const RunResult& result, const std::string& chosen_path,
+               std::FILE* out, std::FILE* err) {
+  const std::string name = BareName(chosen_path);
+  if (!result.marker) {
+    Print(err, name + ": no \"program hierarchy\" marker line, so no block to check\n");
+    return kExitStale;
+  }
+  const std::string path = ctx.files.ResolveLinks(chosen_path);
+  const std::string diff =
+      UnifiedDiff(ReadAll(ctx.files, path), RenderUpdate(ctx, result.hierarchy, path), name);
+  if (diff.empty()) return kExitDone;
+  Print(out, diff);
+  Print(err, name + ": the program hierarchy is stale; --update writes the new one\n");
+  return kExitStale;
+}
+
+/// "mainline -> a -> b, then hipriisr -> h": the chains that make up the worst case.
+std::string DeepestChains(const CallGraphView& view) {
+  std::string chains;
+  for (const ViewRoot& root : view.roots) {
+    if (!chains.empty()) chains += ", then ";
+    for (std::size_t i = 0; i < root.path.size(); ++i)
+      chains += (i > 0 ? " -> " : "") + root.path[i];
+  }
+  return chains;
+}
+
+int GateStack(const CliOptions& options, const CallGraphView& view, const std::string& name,
+              std::FILE* err) {
+  const int limit = *options.max_stack == "auto" ? view.stack_limit : std::stoi(*options.max_stack);
+  if (view.worst_bounded && view.worst_depth <= limit) return kExitDone;
+  const std::string worst = view.worst_bounded
+                                ? "the worst case " + std::to_string(view.worst_depth)
+                                : std::string("the worst case, unbounded through recursion,");
+  Print(err, name + ": " + worst + " passes the stack limit of " + std::to_string(limit) + ": " +
+                 DeepestChains(view) + "\n");
+  return kExitStackLimit;
+}
+
+}  // namespace
+
+bool PrintsTree(const CliOptions& options) { return options.format == "tree" && !options.check; }
+
+int FinishRun(const CliOptions& options, RunContext& ctx, const RunResult& result,
+              const std::string& chosen_path, std::FILE* out, std::FILE* err) {
+  if (result.outcome == RunOutcome::kMainNotFound) return kExitMainNotFound;
+  if (result.outcome == RunOutcome::kFailed) return kExitFailed;
+  const CallGraphView view = ViewOf(result, chosen_path);
+  if (options.format == "json") Print(out, JsonOutput(view, result.hierarchy, result.warnings));
+  if (options.format == "dot") Print(out, DotOutput(view, {options.depth, options.root}));
+  int code = kExitDone;
+  if (options.check) code = CheckBlock(ctx, result, chosen_path, out, err);
+  if (code == kExitDone && options.max_stack) {
+    code = GateStack(options, view, BareName(chosen_path), err);
+  }
+  return code;
+}
+
+std::string UnifiedDiff(const std::string& before, const std::string& after,
+                        const std::string& name) {
+  if (before == after) return "";
+  const std::vector<std::string> a = Lines(before), b = Lines(after);
+  std::size_t head = 0;
+  while (head < a.size() && head < b.size() && a[head] == b[head]) ++head;
+  std::size_t tail = 0;
+  while (tail < a.size() - head && tail < b.size() - head &&
+         a[a.size() - 1 - tail] == b[b.size() - 1 - tail]) {
+    ++tail;
+  }
+  // Three lines of context on each side, as diff -u gives.
+  const std::size_t from = head >= 3 ? head - 3 : 0;
+  const std::size_t after_a = std::min(a.size(), a.size() - tail + 3);
+  const std::size_t after_b = std::min(b.size(), b.size() - tail + 3);
+  std::string diff = "--- " + name + "\n+++ " + name + " (after --update)\n";
+  diff += "@@ -" + std::to_string(from + 1) + "," + std::to_string(after_a - from) + " +" +
+          std::to_string(from + 1) + "," + std::to_string(after_b - from) + " @@\n";
+  for (std::size_t i = from; i < head; ++i) diff += " " + a[i] + "\n";
+  for (std::size_t i = head; i < a.size() - tail; ++i) diff += "-" + a[i] + "\n";
+  for (std::size_t i = head; i < b.size() - tail; ++i) diff += "+" + b[i] + "\n";
+  for (std::size_t i = a.size() - tail; i < after_a; ++i) diff += " " + a[i] + "\n";
+  return diff;
+}
+
+}  // namespace plindo

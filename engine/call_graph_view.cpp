@@ -1,0 +1,161 @@
+#include "engine/call_graph_view.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "engine/process_file.h"
+
+namespace plindo {
+namespace {
+
+/// The view of the classic tree: each routine as its first place in the tree shows it.
+class TreeView {
+ public:
+  explicit TreeView(const Hierarchy& hierarchy) : entries_(hierarchy.entries) {}
+
+  void Fill(CallGraphView& view) {
+    for (std::size_t i = 0; i < entries_.size(); ++i) {
+      if (index_.count(entries_[i].name) != 0) continue;
+      index_[entries_[i].name] = view.routines.size();
+      ViewRoutine routine;
+      routine.name = entries_[i].name;
+      for (std::size_t child : Children(i)) routine.calls.push_back(entries_[child].name);
+      routine.depth = Height(i);
+      view.routines.push_back(std::move(routine));
+    }
+  }
+
+  std::vector<std::string> DeepestPath(std::size_t entry) const {
+    std::vector<std::string> path{entries_[entry].name};
+    for (;;) {
+      const int height = Height(entry);
+      if (height == 0) return path;
+      for (std::size_t child : Children(entry)) {
+        if (Height(child) == height - 1) {
+          entry = child;
+          break;
+        }
+      }
+      path.push_back(entries_[entry].name);
+    }
+  }
+
+  int Height(std::size_t entry) const {
+    int height = 0;
+    const int32_t level = entries_[entry].level;
+    for (std::size_t k = entry + 1; k < entries_.size() && entries_[k].level > level; ++k) {
+      height = std::max(height, entries_[k].level - level);
+    }
+    return height;
+  }
+
+ private:
+  std::vector<std::size_t> Children(std::size_t entry) const {
+    std::vector<std::size_t> children;
+    const int32_t level = entries_[entry].level;
+    for (std::size_t k = entry + 1; k < entries_.size() && entries_[k].level > level; ++k) {
+      if (entries_[k].level == level + 1) children.push_back(k);
+    }
+    return children;
+  }
+
+  const std::vector<HierarchyEntry>& entries_;
+  std::unordered_map<std::string, std::size_t> index_;
+};
+
+void FillClassic(const RunResult& result, CallGraphView& view) {
+  TreeView tree(result.hierarchy);
+  tree.Fill(view);
+  for (const HierarchyRoot& root : result.hierarchy.roots) {
+    ViewRoot view_root;
+    view_root.kind = root.kind;
+    view_root.name = result.hierarchy.entries[root.entry].name;
+    view_root.depth = tree.Height(root.entry);
+    view_root.path = tree.DeepestPath(root.entry);
+    view.roots.push_back(std::move(view_root));
+  }
+}
+
+void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
+  const FlowGraph& graph = flow.graph;
+  if (!flow.processor.name.empty()) view.processor = flow.processor.name;
+  view.stack_limit = flow.worst.limit;
+  // The routines the roots reach, in the order the tree meets them.
+  std::vector<bool> seen(graph.routines.size(), false);
+  std::vector<int32_t> order;
+  for (const FlowRoot& root : graph.roots) {
+    std::vector<int32_t> stack{root.routine};
+    while (!stack.empty()) {
+      const int32_t r = stack.back();
+      stack.pop_back();
+      if (seen[r]) continue;
+      seen[r] = true;
+      order.push_back(r);
+      const std::vector<FlowEdge>& edges = graph.routines[r].edges;
+      for (auto it = edges.rbegin(); it != edges.rend(); ++it) stack.push_back(it->target);
+    }
+  }
+  for (int32_t r : order) {
+    const FlowRoutine& routine = graph.routines[r];
+    ViewRoutine view_routine;
+    view_routine.name = routine.name;
+    if (routine.start >= 0) {
+      view_routine.file = flow.files[routine.file];
+      view_routine.line = routine.line;
+    }
+    for (const FlowEdge& edge : routine.edges) {
+      (edge.kind == EdgeKind::kCall ? view_routine.calls : view_routine.jumps)
+          .push_back(graph.routines[edge.target].name);
+    }
+    view_routine.depth = routine.depth;
+    view_routine.bounded = routine.bounded;
+    view.routines.push_back(std::move(view_routine));
+  }
+  for (const FlowRoot& root : graph.roots) {
+    const FlowRoutine& routine = graph.routines[root.routine];
+    view.roots.push_back({root.kind, routine.name, routine.depth, routine.bounded,
+                          DeepestPath(graph, root.routine)});
+  }
+  for (const std::vector<std::string>& cycle : graph.recursions) {
+    for (std::size_t i = 0; i < cycle.size(); ++i) {
+      view.recursion_edges.emplace_back(cycle[i], cycle[(i + 1) % cycle.size()]);
+    }
+  }
+  view.unreached = graph.unreached;
+}
+
+}  // namespace
+
+const char* RootKindName(RootKind kind) {
+  switch (kind) {
+    case RootKind::kMain:
+      return "main";
+    case RootKind::kInterrupt:
+      return "interrupt";
+    case RootKind::kInterruptLow:
+      return "interrupt-low";
+    case RootKind::kInterruptHigh:
+      return "interrupt-high";
+  }
+  return "main";
+}
+
+CallGraphView ViewOf(const RunResult& result, const std::string& file) {
+  CallGraphView view;
+  view.file = file;
+  view.flow = result.flow.has_value();
+  if (result.flow) {
+    FillFlow(*result.flow, view);
+  } else {
+    FillClassic(result, view);
+  }
+  for (const ViewRoot& root : view.roots) {
+    if (root.kind != RootKind::kMain) view.worst_terms.push_back(1);
+    view.worst_terms.push_back(root.depth);
+    view.worst_bounded = view.worst_bounded && root.bounded;
+  }
+  for (int term : view.worst_terms) view.worst_depth += term;
+  return view;
+}
+
+}  // namespace plindo

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/hierarchy.h"
+#include "engine/warnings.h"
+
+namespace plindo {
+
+struct RunResult;
+
+/// One routine as the outputs for tools show it.
+struct ViewRoutine {
+  std::string name;
+  std::string file;  // "" where the analysis does not know it
+  int64_t line = 0;
+  std::vector<std::string> calls;  // in the order of the tree
+  std::vector<std::string> jumps;
+  int depth = 0;
+  bool bounded = true;
+};
+
+struct ViewRoot {
+  RootKind kind = RootKind::kMain;
+  std::string name;
+  int depth = 0;
+  bool bounded = true;
+  std::vector<std::string> path;  // the deepest chain of names, the root first
+};
+
+/// What either analysis found, in one shape for the JSON and DOT outputs: the routines the
+/// roots reach, the roots, the worst case of the return stack.
+struct CallGraphView {
+  std::string file;
+  bool flow = false;
+  std::optional<std::string> processor;
+  int stack_limit = 31;
+  std::vector<ViewRoot> roots;
+  std::vector<int> worst_terms;
+  int worst_depth = 0;
+  bool worst_bounded = true;
+  std::vector<ViewRoutine> routines;
+  /// Pairs of names whose call closes a recursion.
+  std::vector<std::pair<std::string, std::string>> recursion_edges;
+  std::vector<std::string> unreached;
+};
+
+/// The view of a run that made a hierarchy. With the classic analysis the depths are those
+/// of the tree: each level one call.
+CallGraphView ViewOf(const RunResult& result, const std::string& file);
+
+/// The name of a root's kind in the outputs: "main", "interrupt", "interrupt-low",
+/// "interrupt-high".
+const char* RootKindName(RootKind kind);
+
+}  // namespace plindo

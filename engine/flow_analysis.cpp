@@ -1,0 +1,111 @@
+#include "engine/flow_analysis.h"
+
+#include <unordered_map>
+
+#include "engine/errors.h"
+#include "engine/flow_program.h"
+#include "engine/hierarchy_block.h"
+
+namespace plindo {
+namespace {
+
+bool HoldsMarker(std::string_view text) {
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = text.size();
+    if (IsMarkerLine(text.substr(start, end - start))) return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+class TreeBuilder {
+ public:
+  explicit TreeBuilder(const FlowGraph& graph) : graph_(graph) {}
+
+  void AddTree(const FlowRoot& root) {
+    hierarchy_.roots.push_back({root.kind, hierarchy_.entries.size()});
+    Append(root.routine, 0, false);
+    Enter(root.routine);
+    while (!stack_.empty()) {
+      Frame& top = stack_.back();
+      const std::vector<FlowEdge>& edges = graph_.routines[top.routine].edges;
+      if (top.next == edges.size()) {
+        --on_path_[top.routine];
+        stack_.pop_back();
+        continue;
+      }
+      const FlowEdge& edge = edges[top.next++];
+      Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind == EdgeKind::kJump);
+      // A routine already on the path is a leaf: a cycle would never end.
+      if (on_path_[edge.target] == 0) Enter(edge.target);
+    }
+  }
+
+  Hierarchy Take() { return std::move(hierarchy_); }
+
+ private:
+  struct Frame {
+    int32_t routine;
+    std::size_t next;
+  };
+
+  void Enter(int32_t routine) {
+    stack_.push_back({routine, 0});
+    ++on_path_[routine];
+  }
+
+  void Append(int32_t routine, int32_t level, bool jump) {
+    if (hierarchy_.entries.size() == kMaxHierarchyEntries) {
+      throw LimitError("The program hierarchy would pass " + std::to_string(kMaxHierarchyEntries) +
+                       " entries; nothing was written or copied");
+    }
+    hierarchy_.entries.push_back({graph_.routines[routine].name, level, jump});
+  }
+
+  const FlowGraph& graph_;
+  Hierarchy hierarchy_;
+  std::vector<Frame> stack_;
+  std::unordered_map<int32_t, int32_t> on_path_;
+};
+
+}  // namespace
+
+FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path,
+                         const std::string& sFName) {
+  FlowProgram program = ReadFlowProgram(ctx, chosen_path, sFName);
+  FlowAnalysis analysis;
+  analysis.bPHFound = !program.text.empty() && HoldsMarker(program.text.front());
+  ctx.Status(sFName, ": Following the Control Flow...");
+  analysis.graph = BuildFlowGraph(ctx, program);
+  ComputeDepths(analysis.graph);
+  if (program.processor.name.empty()) {
+    ctx.Warn("processor", program.files.front(), 0,
+             "no processor named; PIC18's 31 stack levels assumed");
+  }
+  analysis.worst = WorstCaseOf(analysis.graph, program.processor);
+  for (const std::vector<std::string>& cycle : analysis.graph.recursions) {
+    std::string names;
+    for (const std::string& name : cycle) names += (names.empty() ? "" : " -> ") + name;
+    ctx.Warn("recursion", program.files.front(), 0, "recursion: " + names + " -> " + cycle.front());
+  }
+  analysis.processor = program.processor;
+  analysis.files = std::move(program.files);
+  return analysis;
+}
+
+std::optional<Hierarchy> FlowHierarchy(RunContext& ctx, const FlowAnalysis& analysis,
+                                       const std::string& sFName) {
+  if (analysis.graph.roots.empty()) {
+    ctx.Status(sFName, ": Terminated, Main not found!");
+    return std::nullopt;
+  }
+  TreeBuilder builder(analysis.graph);
+  for (const FlowRoot& root : analysis.graph.roots) builder.AddTree(root);
+  Hierarchy hierarchy = builder.Take();
+  hierarchy.notes.push_back(StackLine(analysis.graph, analysis.worst, analysis.processor));
+  return hierarchy;
+}
+
+}  // namespace plindo

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/flow_depth.h"
+#include "engine/flow_graph.h"
+#include "engine/hierarchy.h"
+#include "engine/processor.h"
+#include "engine/run_context.h"
+
+namespace plindo {
+
+/// What the flow analysis of a program finds.
+struct FlowAnalysis {
+  std::vector<std::string> files;  // the files read, the chosen file first
+  bool bPHFound = false;           // the chosen file holds the marker line
+  Processor processor;
+  FlowGraph graph;
+  WorstCase worst;
+};
+
+/// Reads the program as the assembler does and finds its routines from control flow, their
+/// calls, tail jumps and stack depths.
+FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path,
+                         const std::string& sFName);
+
+/// The tree of the flow analysis: the roots in the order of the classic tree, each routine's
+/// calls and jumps in the order of the text, a routine met again below itself a leaf; the
+/// stack line after the trees. No value when there is no main routine.
+std::optional<Hierarchy> FlowHierarchy(RunContext& ctx, const FlowAnalysis& analysis,
+                                       const std::string& sFName);
+
+}  // namespace plindo

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/instruction_set.h"
+#include "engine/name_index.h"
+#include "engine/processor.h"
+#include "engine/run_context.h"
+
+namespace plindo {
+
+/// One step of the program as the assembler reads it, in the order it places them.
+struct FlowStatement {
+  enum class Kind : uint8_t {
+    kLabel,        // a code label: the name of the place where the next statement starts
+    kInstruction,  // an instruction
+    kData,         // data placed in program memory (db, dw, dt, ...)
+    kSection,      // org or a CODE section: what comes before does not run on into it
+    kFork,         // a condition that could not be decided: on to the next or to `target`
+    kSkipTo,       // the end of an undecided branch: on at `target`
+  };
+  Kind kind = Kind::kInstruction;
+  const WordInfo* word = nullptr;  // kInstruction and kData: the row of the mnemonic, if any
+  std::string_view name;           // kLabel: the label; kInstruction, kData: the mnemonic
+  std::string_view operands;       // the operand text, comment removed
+  int32_t file = 0;                // index into FlowProgram::files
+  int32_t line = 0;
+  int64_t address = -1;       // kInstruction, kData, kSection: where it is placed; -1 unknown
+  bool real_address = false;  // false for a place in a section the linker places
+  /// A run of instructions that do nothing to the flow of control, one after another:
+  /// they stand as one statement, placed where the first is.
+  bool plain = false;
+  int32_t target = -1;  // kFork, kSkipTo
+};
+
+/// The program: every file read in place, macros expanded, conditions evaluated.
+struct FlowProgram {
+  std::vector<std::string> files;  // index 0 is the chosen file
+  // A deque: a large program never copies its statements to grow.
+  std::deque<FlowStatement> statements;
+  Processor processor;
+  std::string processor_source;  // how the processor was named ("" when it was not)
+  int radix = 16;
+  /// Symbols with a known value (equ, set, =, constant, variable, cblock).
+  std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> values;
+  /// Text names of #define.
+  std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> defines;
+  /// Text kept for statements made by macro expansion.
+  std::deque<std::string> text;
+};
+
+/// Reads the chosen file at `chosen_path` as the assembler does: each include read in place
+/// at its directive (each file once), macros expanded at each invocation, conditional
+/// assembly evaluated where it can be (both branches where not, with a warning).
+FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
+                            const std::string& sFName);
+
+/// The operands of a statement split at commas outside quotes and parentheses, trimmed.
+std::vector<std::string_view> SplitOperands(std::string_view text);
+
+/// The size of an instruction in program memory: bytes on PIC18 (two words for call, goto,
+/// lfsr, movff, movsf, movss), words elsewhere.
+int InstructionSize(std::string_view lower_mnemonic, const Processor& processor);
+
+}  // namespace plindo

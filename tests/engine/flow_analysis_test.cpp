@@ -1,0 +1,172 @@
+#include "engine/flow_analysis.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/analysis_fixture.h"
+
+namespace plindo {
+namespace {
+
+const std::string kPic18 = " list p=18f452\n";
+
+struct FlowCase {
+  const char* name;
+  std::string source;     // main.asm, after the processor line
+  std::string hierarchy;  // the text out, without the stack line
+  std::string stack;      // the stack line, without "; Stack: "
+  std::string warning;    // a text one of the warnings holds ("" for none expected)
+};
+
+class FlowAnalysisTest : public testing::TestWithParam<FlowCase> {};
+
+TEST_P(FlowAnalysisTest, GivesTheTreeAndTheStackDepths) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.bAutoUpdate = false;
+  fixture.folder.Write("main.asm", kPic18 + GetParam().source);
+  const RunResult result = fixture.Run("main.asm");
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(fixture.clipboard.text, GetParam().hierarchy + "; Stack: " + GetParam().stack + "\n");
+  std::string warnings;
+  for (const Warning& warning : result.warnings) warnings += warning.message + "\n";
+  if (GetParam().warning.empty()) {
+    EXPECT_EQ(warnings, "");
+  } else {
+    EXPECT_NE(warnings.find(GetParam().warning), std::string::npos) << warnings;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, FlowAnalysisTest,
+    testing::Values(
+        FlowCase{"MainAfterAnInterruptVectorStub",
+                 " org 0\n goto mainline\n org 8\n goto isr\nisr call h\n retfie\n"
+                 "mainline call a\n bra mainline\na return\nh return\n",
+                 "; mainline\n;   a\n; isr\n;   h\n",
+                 "mainline 1, isr 1; worst case 1 + 1 + 1 = 3 of 31 (PIC18F452)", ""},
+        FlowCase{"ACallAfterAConditionalReturnCounts",
+                 "mainline call a\n bra mainline\na btfss PORTB, 0\n return\n call b\n return\n"
+                 "b return\n",
+                 "; mainline\n;   a\n;     b\n", "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"ALoopBackToTheMainLabelEndsIt",
+                 "mainline call a\n bra mainline\nlater call b\n return\na return\nb return\n",
+                 "; mainline\n;   a\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
+        FlowCase{"AJumpTableAfterAWriteToPcl",
+                 "mainline call table\n bra mainline\ntable rlncf WREG, W\n addwf PCL, F\n"
+                 " bra one\n bra two\n retlw 0\none call x\n return\ntwo call y\n return\n"
+                 "x return\ny return\n",
+                 "; mainline\n;   table\n;     x\n;     y\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"ATailCallIntoARoutineThatIsAlsoCalled",
+                 "mainline call a\n call b\n bra mainline\na call c\n goto b\nb return\n"
+                 "c return\n",
+                 "; mainline\n;   a\n;     c\n;     goto b\n;   b\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"TwoInterruptRoutinesShareTheirExit",
+                 "mainline bra mainline\nhipriisr call h\n bra common\nlopriisr call l\n"
+                 "common retfie\nh return\nl return\n",
+                 "; mainline\n; lopriisr\n;   l\n; hipriisr\n;   h\n",
+                 "mainline 0, lopriisr 1, hipriisr 1; worst case 0 + 1 + 1 + 1 + 1 = 4 of 31 "
+                 "(PIC18F452)",
+                 ""},
+        FlowCase{"AMacroBranchesToItsLocalLabel",
+                 "wait macro\n local again\nagain decfsz 0x20, F\n bra again\n call done\n endm\n"
+                 "mainline wait\n wait\n bra mainline\ndone return\n",
+                 "; mainline\n;   done\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
+        FlowCase{"IfdefWithTheSymbolDefined",
+                 "#define FAST\n#ifdef FAST\nmainline call quick\n#else\nmainline call slow\n"
+                 "#endif\n bra mainline\nquick return\nslow return\n",
+                 "; mainline\n;   quick\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
+        FlowCase{"IfdefWithTheSymbolUndefined",
+                 "#ifdef FAST\nmainline call quick\n#else\nmainline call slow\n#endif\n"
+                 " bra mainline\nquick return\nslow return\n",
+                 "; mainline\n;   slow\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
+        FlowCase{"AnUndecidableConditionTakesBothBranches",
+                 "mainline\n if OTHER > 2\n call a\n else\n call b\n endif\n bra mainline\n"
+                 "a return\nb call c\n return\nc return\n",
+                 "; mainline\n;   a\n;   b\n;     c\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", "cannot be decided"},
+        FlowCase{"BraPastATwoWordInstruction",
+                 "mainline bra $+6\n call never\n call a\n bra mainline\na return\nnever return\n",
+                 "; mainline\n;   a\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
+        FlowCase{"RecursionClosedThroughATailJumpHasNoBound",
+                 "mainline call a\n bra mainline\na call b\n return\nb goto a\n",
+                 "; mainline\n;   a\n;     b\n;       goto a\n",
+                 "mainline unbounded; worst case unbounded (recursion through a, b) of 31 "
+                 "(PIC18F452): over the limit",
+                 "recursion"},
+        FlowCase{"ACycleOfTailJumpsAloneStaysBounded",
+                 "mainline call s1\n call s2\n bra mainline\ns1 call w\n goto s2\ns2 call w\n"
+                 " goto s1\nw return\n",
+                 "; mainline\n;   s1\n;     w\n;     goto s2\n;       w\n;       goto s1\n;   s2\n"
+                 ";     w\n;     goto s1\n;       w\n;       goto s2\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"FallingThroughIntoACalledLabelIsATailJump",
+                 "mainline call a\n call b\n bra mainline\na call x\nb call y\n return\n"
+                 "x return\ny return\n",
+                 "; mainline\n;   a\n;     x\n;     goto b\n;       y\n;   b\n;     y\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"TheSingleLevelInterruptStacksOnce",
+                 "mainline call a\n bra mainline\nintservice call a\n retfie\na call b\n return\n"
+                 "b return\n",
+                 "; mainline\n;   a\n;     b\n; intservice\n;   a\n;     b\n",
+                 "mainline 2, intservice 2; worst case 2 + 1 + 2 = 5 of 31 (PIC18F452)", ""},
+        FlowCase{"ACallOfALabelDefinedNowhere", "mainline call gone\n bra mainline\n",
+                 "; mainline\n;   gone\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "defined nowhere"},
+        FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
+                 "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
+                 "changes the return stack"}),
+    [](const testing::TestParamInfo<FlowCase>& info) { return info.param.name; });
+
+TEST(FlowAnalysisTest, AWorstCaseOverTheLimitSaysSo) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.bAutoUpdate = false;
+  fixture.folder.Write("main.asm",
+                       " list p=10f200\nmainline call a\n goto mainline\na call b\n retlw 0\n"
+                       "b call c\n retlw 0\nc retlw 0\n");
+  ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);
+  EXPECT_NE(fixture.clipboard.text.find(
+                "; Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit\n"),
+            std::string::npos)
+      << fixture.clipboard.text;
+}
+
+// The block of one analysis is replaced by the other's, and a second update changes nothing.
+TEST(FlowAnalysisTest, UpdatesReplaceEachOthersBlocks) {
+  AnalysisFixture fixture;
+  const std::string source = "; program hierarchy\n" + kPic18 +
+                             "mainline call a\n bra mainline\n"
+                             "a return\n";
+  fixture.folder.Write("main.asm", source);
+  fixture.settings.bFlowAnalysis = true;
+  ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kUpdated);
+  const std::string flow = fixture.folder.Read("main.asm");
+  EXPECT_EQ(flow,
+            "; program hierarchy\n;\n; mainline\n;   a\n"
+            "; Stack: mainline 1; worst case 1 of 31 (PIC18F452)\n;\n" +
+                source.substr(20));
+  ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kUpdated);
+  EXPECT_EQ(fixture.folder.Read("main.asm"), flow);
+  fixture.settings.bFlowAnalysis = false;
+  ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kUpdated);
+  EXPECT_EQ(fixture.folder.Read("main.asm"),
+            "; program hierarchy\n;\n; mainline\n;   a\n;\n" + source.substr(20));
+}
+
+TEST(FlowAnalysisTest, WithoutAMainLabelTheResetVectorNamesTheRoot) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.bAutoUpdate = false;
+  fixture.folder.Write("main.asm",
+                       kPic18 + " org 0\n bra start\nstart call a\n bra start\na return\n");
+  const RunResult result = fixture.Run("main.asm");
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut);
+  EXPECT_EQ(fixture.clipboard.text.substr(0, 20), "; start\n;   a\n; Stac");
+  fixture.folder.Write("main.asm", kPic18 + "start call a\n bra start\na return\n");
+  EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kMainNotFound);
+}
+
+}  // namespace
+}  // namespace plindo
