@@ -7,6 +7,7 @@
 
 #include "tests/support/cli_runner.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_lines.h"
 
 namespace plindo {
 namespace {
@@ -127,7 +128,8 @@ TEST_F(OutputsTest, MainNotFoundNamesTheLabelAndLikelyEntryPoints) {
   EXPECT_NE(run.err.find("No label \"mainline\" was found; choose the main label with --main NAME"),
             std::string::npos)
       << run.err;
-  EXPECT_NE(run.err.find("Labels that look like entry points: start\n"), std::string::npos)
+  EXPECT_NE(run.err.find(WithTextLineEnds("Labels that look like entry points: start\n")),
+            std::string::npos)
       << run.err;
 }
 

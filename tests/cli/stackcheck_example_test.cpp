@@ -6,6 +6,7 @@
 
 #include "tests/support/cli_runner.h"
 #include "tests/support/temp_folder.h"
+#include "tests/support/text_lines.h"
 
 namespace plindo {
 namespace {
@@ -37,7 +38,7 @@ TEST_F(StackcheckTest, FlowAnalysisGivesTheTreeAndTheStackLine) {
   CliRun run =
       RunCliBinary(std::string("--flow --include-dir ") + kHeaders + " " + (folder / "main.asm"));
   EXPECT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(run.out, kFlowHierarchy);
+  EXPECT_EQ(run.out, WithTextLineEnds(kFlowHierarchy));
   EXPECT_EQ(run.err, "");
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/analysis_fixture.h"
+#include "tests/support/text_lines.h"
 
 namespace plindo {
 namespace {
@@ -26,7 +27,8 @@ TEST_P(FlowAnalysisTest, GivesTheTreeAndTheStackDepths) {
   fixture.folder.Write("main.asm", kPic18 + GetParam().source);
   const RunResult result = fixture.Run("main.asm");
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
-  EXPECT_EQ(fixture.clipboard.text, GetParam().hierarchy + "; Stack: " + GetParam().stack + "\n");
+  EXPECT_EQ(fixture.clipboard.text,
+            WithTextLineEnds(GetParam().hierarchy + "; Stack: " + GetParam().stack + "\n"));
   std::string warnings;
   for (const Warning& warning : result.warnings) warnings += warning.message + "\n";
   if (GetParam().warning.empty()) {
@@ -127,8 +129,8 @@ TEST(FlowAnalysisTest, AWorstCaseOverTheLimitSaysSo) {
                        " list p=10f200\nmainline call a\n goto mainline\na call b\n retlw 0\n"
                        "b call c\n retlw 0\nc retlw 0\n");
   ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);
-  EXPECT_NE(fixture.clipboard.text.find(
-                "; Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit\n"),
+  EXPECT_NE(fixture.clipboard.text.find(WithTextLineEnds(
+                "; Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit\n")),
             std::string::npos)
       << fixture.clipboard.text;
 }
@@ -163,7 +165,8 @@ TEST(FlowAnalysisTest, WithoutAMainLabelTheResetVectorNamesTheRoot) {
                        kPic18 + " org 0\n bra start\nstart call a\n bra start\na return\n");
   const RunResult result = fixture.Run("main.asm");
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut);
-  EXPECT_EQ(fixture.clipboard.text.substr(0, 20), "; start\n;   a\n; Stac");
+  EXPECT_TRUE(fixture.clipboard.text.starts_with(WithTextLineEnds("; start\n;   a\n; Stack")))
+      << fixture.clipboard.text;
   fixture.folder.Write("main.asm", kPic18 + "start call a\n bra start\na return\n");
   EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kMainNotFound);
 }

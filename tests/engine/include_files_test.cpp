@@ -115,7 +115,7 @@ TEST_F(AddFileTest, LaterPlacesFindWhatTheFirstOnesDoNot) {
                                                 fixture.folder / "extra.inc"}));
   user.Write("only.inc", "");
   EXPECT_EQ(Add("only.inc"), IncludeResult::kQueued);
-  EXPECT_EQ(Queued().back(), user.Path() + "/only.inc");
+  EXPECT_EQ(Queued().back(), user / "only.inc");
 }
 
 TEST(GluedIncludeOperandTest, AnOperandRightAfterTheDirective) {

@@ -207,7 +207,8 @@ TEST(ProcessFileTest, AMissingIncludeIsWarnedAndTheRunGoesOn) {
     fixture.folder.Write("sub.inc", "a return\n");
     const RunResult result = fixture.Run("main.asm");
     ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << flow;
-    EXPECT_EQ(fixture.clipboard.text.substr(0, 17), "; mainline\n;   a\n") << flow;
+    EXPECT_TRUE(fixture.clipboard.text.starts_with(WithTextLineEnds("; mainline\n;   a\n")))
+        << flow << fixture.clipboard.text;
     ASSERT_FALSE(result.warnings.empty());
     const Warning& warning = result.warnings.front();
     EXPECT_EQ(warning.file, fixture.folder / "main.asm");
