@@ -10,28 +10,27 @@
 #include "engine/name_index.h"
 #include "engine/tokenizer.h"
 
-// Passes rebuild every list from the lists as they stand, so a chain of macros that each
-// invoke one defined after them takes a pass per doubling of the depth, and the chains grow
-// with the depth. Most lists are finished by the first pass instead, in an order where the
-// macros a list invokes come first, and chains record only the macros that can recur. This
-// gives the lists the passes give:
+// Passes rebuild every list from the lists as they stand: a chain of macros that each invoke
+// one defined after them takes a pass per doubling of its depth, and with chains that grow with
+// the depth that was quadratic. Now the first pass finishes most lists at once, each after the
+// lists it invokes, and chains record only the macros that can recur. The lists stay those the
+// passes give:
 //
-// Take the graph with an edge from a macro to every macro named in an invocation entry of its
-// body (as the macro or as an argument written "&name"), and from an invoked macro to every
-// macro named by an argument written "&name". Every macro named in a list, and every macro in
-// the chain of an invocation entry, reaches the macros that entry names in this graph. An
-// invocation of a macro found in its own chain is dropped, so only macros on a cycle are ever
-// dropped, and only they need to be in chains.
-//
-// A pass copies an invocation entry verbatim when the list it copies has not expanded it yet;
-// its arguments are then read in the list it was copied into, where a parameter reference
-// among them names that list's own parameter. A macro that reaches no cycle, below which no
-// body has an invocation with a parameter reference for an argument, only ever copies entries
-// that mean the same wherever and whenever they are expanded, so its list is its body with
-// each invocation replaced by the finished list of the macro it invokes, arguments put in,
-// first occurrences kept. Its own body may hold such an invocation only if no macro invokes
-// it, since no list may copy it half-expanded. The other lists keep the passes, and meet the
-// finished lists where the passes would have met lists that expand to the same entries.
+// - Recursion. Take the graph with an edge from a macro to every macro its body names in an
+//   invocation entry (as the invoked macro or as an argument written "&name"), and from an
+//   invoked macro to every macro named by such an argument. Every macro in the chain of an
+//   invocation entry reaches, in this graph, every macro the entry names; so an invocation is
+//   only ever dropped for naming a macro of its chain when that macro lies on a cycle, and
+//   only macros on a cycle need to be recorded in chains.
+// - Order. A pass copies an invocation entry as written when the list it copies has not yet
+//   expanded it; a parameter reference among its arguments then names a parameter of the list
+//   it was copied into, so lists can depend on the order of definition. A macro that reaches
+//   no cycle, and below which no body passes a parameter reference as an argument, only copies
+//   entries that expand alike wherever and whenever they are expanded: its list is its body
+//   with every invocation replaced by the finished list of the invoked macro, arguments put
+//   in, first occurrences kept. Its own body may pass one only when no macro invokes it, as
+//   then no list copies it half-expanded. The other lists keep the passes, and find finished
+//   lists where the passes would have found lists that expand to the same entries.
 
 namespace plindo {
 namespace {
