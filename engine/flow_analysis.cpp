@@ -9,17 +9,6 @@
 namespace plindo {
 namespace {
 
-bool HoldsMarker(std::string_view text) {
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
-    if (IsMarkerLine(text.substr(start, end - start))) return true;
-    start = end + 1;
-  }
-  return false;
-}
-
 class TreeBuilder {
  public:
   explicit TreeBuilder(const FlowGraph& graph) : graph_(graph) {}
@@ -76,7 +65,7 @@ FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path,
                          const std::string& sFName) {
   FlowProgram program = ReadFlowProgram(ctx, chosen_path, sFName);
   FlowAnalysis analysis;
-  analysis.bPHFound = !program.text.empty() && HoldsMarker(program.text.front());
+  analysis.bPHFound = program.holds_marker;
   ctx.Status(sFName, ": Following the Control Flow...");
   analysis.graph = BuildFlowGraph(ctx, program);
   ComputeDepths(analysis.graph);

@@ -52,8 +52,7 @@ class GraphBuilder {
       }
     }
     // By address; of several statements at one place the first in the text comes first.
-    std::stable_sort(at_address_.begin(), at_address_.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::sort(at_address_.begin(), at_address_.end());
   }
 
   FlowGraph Build() {
@@ -106,8 +105,7 @@ class GraphBuilder {
         if (s.kind != Kind::kInstruction || s.word == nullptr || s.word->flow != Flow::kJump) {
           continue;
         }
-        const std::vector<std::string_view> operands = SplitOperands(s.operands);
-        auto found = operands.empty() ? labels_.end() : labels_.find(operands[0]);
+        auto found = labels_.find(FirstOperand(s.operands));
         return found == labels_.end() ? kNowhere : found->second;
       }
     }
@@ -192,7 +190,7 @@ class GraphBuilder {
   /// The statement a jump or call operand leads to; kNowhere with `unknown` set for a label
   /// that exists nowhere, kNowhere alone for a place that cannot be worked out.
   int32_t Target(int32_t statement, std::string_view operand, std::string_view& unknown) {
-    std::string text(operand);
+    std::string_view text = operand;
     auto define = program_.defines.find(text);
     if (define != program_.defines.end()) text = define->second;
     auto label = labels_.find(text);
@@ -268,8 +266,12 @@ class GraphBuilder {
     }
     const Flow flow = s.word == nullptr ? Flow::kNone : s.word->flow;
     if (s.kind == Kind::kData && flow != Flow::kReturn) return step;
-    const std::vector<std::string_view> operands = SplitOperands(s.operands);
-    const std::string_view first = operands.empty() ? std::string_view() : operands[0];
+    // A plain run neither jumps nor writes PCL or the stack registers.
+    if (s.plain) {
+      step.next[0] = n + 1;
+      return step;
+    }
+    const std::string_view first = FirstOperand(s.operands);
     switch (flow) {
       case Flow::kCall: {
         step.next[0] = n + 1;
@@ -305,6 +307,7 @@ class GraphBuilder {
         break;
     }
     step.next[0] = n + 1;
+    const std::vector<std::string_view> operands = SplitOperands(s.operands);
     if (s.word != nullptr && !operands.empty()) {
       const std::string_view written =
           s.word->word == "movff" && operands.size() > 1 ? operands[1] : operands[0];

@@ -5,6 +5,7 @@
 
 #include "engine/file_reading.h"
 #include "engine/flow_expression.h"
+#include "engine/hierarchy_block.h"
 #include "engine/include_files.h"
 #include "engine/reserved_words.h"
 #include "engine/text.h"
@@ -28,8 +29,37 @@ std::string_view Trim(std::string_view text) {
   return text;
 }
 
+/// Where the operand that starts at `start` ends: at the next comma outside quotes and
+/// parentheses, else at the end. `depth` carries the parentheses left open from one operand to
+/// the next.
+std::size_t OperandEnd(std::string_view text, std::size_t start, int& depth) {
+  char quote = 0;
+  for (std::size_t i = start; i < text.size(); ++i) {
+    const char c = text[i];
+    if (quote != 0) {
+      if (c == quote) quote = 0;
+    } else if (c == '"' || c == '\'') {
+      quote = c;
+    } else if (c == '(') {
+      ++depth;
+    } else if (c == ')') {
+      --depth;
+    } else if (c == ',' && depth <= 0) {
+      return i;
+    }
+  }
+  return text.size();
+}
+
 /// The line without its comment: from the first ";" outside quotes.
 std::string_view WithoutComment(std::string_view line) {
+  const std::size_t semicolon = line.find(';');
+  if (semicolon == std::string_view::npos) return line;
+  // Most comments have no quote before them: then the first ";" starts one.
+  const std::string_view before = line.substr(0, semicolon);
+  if (before.find('"') == std::string_view::npos && before.find('\'') == std::string_view::npos) {
+    return before;
+  }
   char quote = 0;
   for (std::size_t i = 0; i < line.size(); ++i) {
     const char c = line[i];
@@ -143,10 +173,13 @@ class ProgramReader {
     const int32_t file = static_cast<int32_t>(program_.files.size());
     program_.files.push_back(path);
     ctx_.Status(sFName_, ": Reading the Program... (", BareName(path), ")");
-    const std::string& text = program_.text.emplace_back(ReadWhole(path));
-    ForEachLine(text, [&](std::string_view line, int32_t number) {
+    LineReader lines(ctx_.files, path);
+    std::string_view line;
+    for (int32_t number = 1; lines.Next(line); ++number) {
+      // The chosen file is read to its end for the marker, also past an "end".
+      if (file == 0 && !program_.holds_marker) program_.holds_marker = IsMarkerLine(line);
       if (!ended_) HandleLine(line, file, number, 0);
-    });
+    }
     open_.erase(path);
   }
 
@@ -155,32 +188,6 @@ class ProgramReader {
   }
 
  private:
-  std::string ReadWhole(const std::string& path) {
-    ChunkReader chunks(ctx_.files, path);
-    std::string text;
-    for (std::string_view piece = chunks.NextChunk(); !piece.empty(); piece = chunks.NextChunk()) {
-      text.append(piece);
-    }
-    if (text.starts_with("\xEF\xBB\xBF")) text.erase(0, 3);
-    return text;
-  }
-
-  /// Calls `visit` with each line and its number; a line ends at LF, CR LF or CR.
-  template <typename Visit>
-  static void ForEachLine(std::string_view text, Visit visit) {
-    int32_t number = 0;
-    std::size_t start = 0;
-    while (start < text.size()) {
-      std::size_t end = text.find_first_of("\r\n", start);
-      if (end == std::string_view::npos) end = text.size();
-      visit(text.substr(start, end - start), ++number);
-      start = end + 1;
-      if (end < text.size() && text[end] == '\r' && start < text.size() && text[start] == '\n') {
-        ++start;
-      }
-    }
-  }
-
   bool Active() const { return conditions_.empty() || conditions_.back().active; }
 
   void HandleLine(std::string_view line, int32_t file, int32_t number, int depth) {
@@ -193,20 +200,13 @@ class ProgramReader {
       Record(line, m);
       return;
     }
-    if (HandleCondition(m, split.operands, file, number)) return;
-    if (!Active()) return;
-    if (m == "macro") {
-      StartMacro(split, file, number);
-      return;
-    }
-    if (HandleDirective(split, m, file, number)) return;
-    auto macro = macros_.find(split.mnemonic);
-    if (macro != macros_.end()) {
-      if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
-      Expand(macro->second, split.operands, file, number, depth);
-      return;
-    }
     const WordInfo* word = m.empty() ? nullptr : FindWord(m);
+    // Most lines are instructions, which are neither conditions, directives nor macros.
+    const bool instruction = word != nullptr && word->directive == Directive::kNone &&
+                             !in_cblock_ && !macro_named_as_word_;
+    if (!instruction && HandleCondition(m, split.operands, file, number)) return;
+    if (!Active()) return;
+    if (!instruction && HandleNonInstruction(split, m, file, number, depth)) return;
     if (word != nullptr && word->directive == Directive::kData) {
       AddData(split, word, file, number);
       return;
@@ -214,6 +214,21 @@ class ProgramReader {
     if (word != nullptr && word->directive != Directive::kNone) return;
     if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
     if (!split.mnemonic.empty() && in_code_) AddInstruction(split, word, m, file, number);
+  }
+
+  /// Macro definitions, the directives that change what is read, and macro invocations.
+  bool HandleNonInstruction(const SourceLine& split, std::string_view m, int32_t file,
+                            int32_t number, int depth) {
+    if (m == "macro") {
+      StartMacro(split, file, number);
+      return true;
+    }
+    if (HandleDirective(split, m, file, number)) return true;
+    auto macro = macros_.find(split.mnemonic);
+    if (macro == macros_.end()) return false;
+    if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
+    Expand(macro->second, split.operands, file, number, depth);
+    return true;
   }
 
   // --- Conditional assembly -------------------------------------------------------------
@@ -533,6 +548,7 @@ class ProgramReader {
 
   void StartMacro(const SourceLine& split, int32_t file, int32_t number) {
     if (split.label.empty()) return;
+    macro_named_as_word_ = macro_named_as_word_ || FindWord(ToLowerAscii(split.label)) != nullptr;
     MacroDefinition& definition = macros_[std::string(split.label)];
     definition = MacroDefinition();
     for (std::string_view param : SplitOperands(split.operands)) {
@@ -553,7 +569,7 @@ class ProgramReader {
       }
       --recording_depth_;
     }
-    recording_->body.push_back(line);
+    recording_->body.push_back(program_.text.Keep(line));
   }
 
   void Expand(const MacroDefinition& definition, std::string_view arguments, int32_t file,
@@ -582,22 +598,20 @@ class ProgramReader {
     }
     const std::size_t conditions = conditions_.size();
     for (std::size_t k = 0; k < definition.body.size() && !ended_; ++k) {
-      const std::string& line =
-          program_.text.emplace_back(SubstituteWords(definition.body[k], names));
+      const std::string line = SubstituteWords(definition.body[k], names);
       const SourceLine split = SplitLine(line);
       if (Active() && recording_ == nullptr && EqualsIgnoringCase(split.mnemonic, "exitm")) break;
       if (EqualsIgnoringCase(split.mnemonic, "local")) continue;
       HandleLine(line, definition.file, definition.line + static_cast<int32_t>(k) + 1, depth + 1);
     }
     while (conditions_.size() > conditions) CloseCondition();
-    for (std::string& name : local_names) program_.text.push_back(std::move(name));
   }
 
   // --- Code ------------------------------------------------------------------------------
 
   void AddLabel(std::string_view label, int32_t file, int32_t number) {
     const int32_t index = Emit(FlowStatement::Kind::kLabel, file, number);
-    program_.statements[index].name = label;
+    program_.statements[index].name = program_.text.Keep(label);
     program_.statements[index].address = address_;
     program_.statements[index].real_address = real_address_;
   }
@@ -608,8 +622,23 @@ class ProgramReader {
     if (word != nullptr && word->flow != Flow::kNone && word->flow != Flow::kEndsMainLoop) {
       return false;
     }
-    return !ContainsIgnoringCase(operands, "pcl") && !ContainsIgnoringCase(operands, "tos") &&
-           !ContainsIgnoringCase(operands, "stkptr");
+    return !NamesFlowRegister(operands);
+  }
+
+  /// Whether the operands name PCL or a stack register (TOSU, TOSH, TOSL, STKPTR), in any
+  /// case: one look at each letter, since nearly every instruction line is asked.
+  static bool NamesFlowRegister(std::string_view operands) {
+    for (std::size_t i = 0; i < operands.size(); ++i) {
+      const char c = LowerAscii(operands[i]);
+      if (c != 'p' && c != 't' && c != 's') continue;
+      const std::string_view rest = operands.substr(i);
+      if (EqualsIgnoringCase(rest.substr(0, 3), "pcl") ||
+          EqualsIgnoringCase(rest.substr(0, 3), "tos") ||
+          EqualsIgnoringCase(rest.substr(0, 6), "stkptr")) {
+        return true;
+      }
+    }
+    return false;
   }
 
   void AddInstruction(const SourceLine& split, const WordInfo* word, std::string_view lower,
@@ -626,8 +655,8 @@ class ProgramReader {
     extendable_ = plain && !after_skip ? index : -1;
     FlowStatement& statement = program_.statements[index];
     statement.word = word;
-    statement.name = split.mnemonic;
-    statement.operands = split.operands;
+    statement.name = program_.text.Keep(split.mnemonic);
+    statement.operands = program_.text.Keep(split.operands);
     statement.address = address_;
     statement.real_address = real_address_;
     statement.plain = plain;
@@ -639,8 +668,8 @@ class ProgramReader {
     const int32_t index = Emit(FlowStatement::Kind::kData, file, number);
     FlowStatement& statement = program_.statements[index];
     statement.word = word;
-    statement.name = split.mnemonic;
-    statement.operands = split.operands;
+    statement.name = program_.text.Keep(split.mnemonic);
+    statement.operands = program_.text.Keep(split.operands);
     statement.address = address_;
     statement.real_address = real_address_;
     // Only the size of a table of returns matters for the places after it.
@@ -660,6 +689,7 @@ class ProgramReader {
   std::unordered_map<std::string, MacroDefinition, StringHash, std::equal_to<>> macros_;
   std::unordered_set<std::string> undefined_values_;
   std::vector<Condition> conditions_;
+  bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
   MacroDefinition* recording_ = nullptr;
   int recording_depth_ = 0;
   int expansions_ = 0;
@@ -679,27 +709,18 @@ class ProgramReader {
 std::vector<std::string_view> SplitOperands(std::string_view text) {
   std::vector<std::string_view> parts;
   int depth = 0;
-  char quote = 0;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i <= text.size(); ++i) {
-    const char c = i < text.size() ? text[i] : ',';
-    if (quote != 0) {
-      if (c == quote && i < text.size()) quote = 0;
-      if (i < text.size()) continue;
-    }
-    if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      --depth;
-    } else if (c == ',' && (depth <= 0 || i == text.size())) {
-      const std::string_view part = Trim(text.substr(start, i - start));
-      if (!part.empty() || i < text.size() || !parts.empty()) parts.push_back(part);
-      start = i + 1;
-    }
+  for (std::size_t start = 0;;) {
+    const std::size_t end = OperandEnd(text, start, depth);
+    const std::string_view part = Trim(text.substr(start, end - start));
+    if (!part.empty() || end < text.size() || !parts.empty()) parts.push_back(part);
+    if (end == text.size()) return parts;
+    start = end + 1;
   }
-  return parts;
+}
+
+std::string_view FirstOperand(std::string_view text) {
+  int depth = 0;
+  return Trim(text.substr(0, OperandEnd(text, 0, depth)));
 }
 
 int InstructionSize(std::string_view lower_mnemonic, const Processor& processor) {

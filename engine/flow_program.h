@@ -12,6 +12,7 @@
 #include "engine/name_index.h"
 #include "engine/processor.h"
 #include "engine/run_context.h"
+#include "engine/text_store.h"
 
 namespace plindo {
 
@@ -25,18 +26,18 @@ struct FlowStatement {
     kFork,         // a condition that could not be decided: on to the next or to `target`
     kSkipTo,       // the end of an undecided branch: on at `target`
   };
-  Kind kind = Kind::kInstruction;
   const WordInfo* word = nullptr;  // kInstruction and kData: the row of the mnemonic, if any
   std::string_view name;           // kLabel: the label; kInstruction, kData: the mnemonic
   std::string_view operands;       // the operand text, comment removed
+  int64_t address = -1;            // kInstruction, kData, kSection: where it is placed; -1 unknown
   int32_t file = 0;                // index into FlowProgram::files
   int32_t line = 0;
-  int64_t address = -1;       // kInstruction, kData, kSection: where it is placed; -1 unknown
+  int32_t target = -1;  // kFork, kSkipTo
+  Kind kind = Kind::kInstruction;
   bool real_address = false;  // false for a place in a section the linker places
   /// A run of instructions that do nothing to the flow of control, one after another:
   /// they stand as one statement, placed where the first is.
   bool plain = false;
-  int32_t target = -1;  // kFork, kSkipTo
 };
 
 /// The program: every file read in place, macros expanded, conditions evaluated.
@@ -51,8 +52,9 @@ struct FlowProgram {
   std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> values;
   /// Text names of #define.
   std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> defines;
-  /// Text kept for statements made by macro expansion.
-  std::deque<std::string> text;
+  /// The text the statements and macro bodies refer to.
+  TextStore text;
+  bool holds_marker = false;  // whether the chosen file holds a marker line
 };
 
 /// Reads the chosen file at `chosen_path` as the assembler does: each include read in place
@@ -63,6 +65,8 @@ FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
 
 /// The operands of a statement split at commas outside quotes and parentheses, trimmed.
 std::vector<std::string_view> SplitOperands(std::string_view text);
+/// The first of them ("" when there is none), found without splitting the rest.
+std::string_view FirstOperand(std::string_view text);
 
 /// The size of an instruction in program memory: bytes on PIC18 (two words for call, goto,
 /// lfsr, movff, movsf, movss), words elsewhere.
