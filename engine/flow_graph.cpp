@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "engine/flow_expression.h"
+#include "engine/flow_line.h"
 #include "engine/text.h"
 
 namespace plindo {

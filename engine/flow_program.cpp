@@ -5,9 +5,9 @@
 
 #include "engine/file_reading.h"
 #include "engine/flow_expression.h"
+#include "engine/flow_line.h"
 #include "engine/hierarchy_block.h"
 #include "engine/include_files.h"
-#include "engine/reserved_words.h"
 #include "engine/text.h"
 
 namespace plindo {
@@ -15,134 +15,6 @@ namespace {
 
 // Deeper macro nesting than this is taken for a macro that invokes itself without end.
 constexpr int kMaxMacroDepth = 64;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-bool IsWordChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '?' || c == '.' || c == '#' || c == '@';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-/// Where the operand that starts at `start` ends: at the next comma outside quotes and
-/// parentheses, else at the end. `depth` carries the parentheses left open from one operand to
-/// the next.
-std::size_t OperandEnd(std::string_view text, std::size_t start, int& depth) {
-  char quote = 0;
-  for (std::size_t i = start; i < text.size(); ++i) {
-    const char c = text[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == '(') {
-      ++depth;
-    } else if (c == ')') {
-      --depth;
-    } else if (c == ',' && depth <= 0) {
-      return i;
-    }
-  }
-  return text.size();
-}
-
-/// The line without its comment: from the first ";" outside quotes.
-std::string_view WithoutComment(std::string_view line) {
-  const std::size_t semicolon = line.find(';');
-  if (semicolon == std::string_view::npos) return line;
-  // Most comments have no quote before them: then the first ";" starts one.
-  const std::string_view before = line.substr(0, semicolon);
-  if (before.find('"') == std::string_view::npos && before.find('\'') == std::string_view::npos) {
-    return before;
-  }
-  char quote = 0;
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const char c = line[i];
-    if (quote != 0) {
-      if (c == quote) quote = 0;
-    } else if (c == '"' || c == '\'') {
-      quote = c;
-    } else if (c == ';') {
-      return line.substr(0, i);
-    }
-  }
-  return line;
-}
-
-struct SourceLine {
-  std::string_view label;
-  std::string_view mnemonic;
-  std::string_view operands;
-};
-
-std::string_view NextWord(std::string_view& rest) {
-  rest = Trim(rest);
-  std::size_t end = 0;
-  while (end < rest.size() && !IsBlank(rest[end])) ++end;
-  std::string_view word = rest.substr(0, end);
-  rest.remove_prefix(end);
-  return word;
-}
-
-/// A label is a word in the first column (not a reserved word, not "#...") or a first word
-/// ending in ":". "name=value" counts as a label with the mnemonic "=".
-SourceLine SplitLine(std::string_view line) {
-  line = WithoutComment(line);
-  SourceLine split;
-  std::string_view rest = line;
-  const bool first_column = !line.empty() && !IsBlank(line.front());
-  std::string_view word = NextWord(rest);
-  if (word.empty()) return split;
-  if (const std::size_t equals = word.find('=');
-      equals != std::string_view::npos && equals > 0 &&
-      word.substr(0, equals).find_first_of("<>!=") == std::string_view::npos) {
-    split.label = word.substr(0, equals);
-    split.mnemonic = "=";
-    split.operands =
-        Trim(line.substr(static_cast<std::size_t>(word.data() - line.data()) + equals + 1));
-    return split;
-  }
-  const bool colon = word.back() == ':';
-  if (colon || (first_column && !ReadsAsIndented(word))) {
-    split.label = colon ? word.substr(0, word.size() - 1) : word;
-    word = NextWord(rest);
-  }
-  if (word.size() > 1 && word.front() == '=') {
-    split.mnemonic = "=";
-    split.operands = Trim(std::string_view(
-        word.data() + 1, static_cast<std::size_t>(line.data() + line.size() - word.data() - 1)));
-    return split;
-  }
-  split.mnemonic = word;
-  split.operands = Trim(rest);
-  return split;
-}
-
-/// Replaces whole words found in `names` by their values.
-std::string SubstituteWords(std::string_view line,
-                            const std::unordered_map<std::string_view, std::string_view>& names) {
-  std::string out;
-  out.reserve(line.size());
-  std::size_t at = 0;
-  while (at < line.size()) {
-    if (!IsWordChar(line[at])) {
-      out.push_back(line[at++]);
-      continue;
-    }
-    std::size_t end = at;
-    while (end < line.size() && IsWordChar(line[end])) ++end;
-    const std::string_view word = line.substr(at, end - at);
-    auto found = names.find(word);
-    out.append(found == names.end() ? word : found->second);
-    at = end;
-  }
-  return out;
-}
 
 struct MacroDefinition {
   std::vector<std::string> params;
@@ -332,6 +204,24 @@ class ProgramReader {
     return Here() - 1;
   }
 
+  /// A statement placed where the code being read is placed now.
+  FlowStatement& EmitPlaced(FlowStatement::Kind kind, int32_t file, int32_t number) {
+    FlowStatement& statement = program_.statements[Emit(kind, file, number)];
+    statement.address = address_;
+    statement.real_address = real_address_;
+    return statement;
+  }
+
+  /// An instruction or data statement, with its mnemonic and operands.
+  FlowStatement& EmitCode(FlowStatement::Kind kind, const SourceLine& split, const WordInfo* word,
+                          int32_t file, int32_t number) {
+    FlowStatement& statement = EmitPlaced(kind, file, number);
+    statement.word = word;
+    statement.name = program_.text.Keep(split.mnemonic);
+    statement.operands = program_.text.Keep(split.operands);
+    return statement;
+  }
+
   // --- Symbols ---------------------------------------------------------------------------
 
   bool IsDefined(std::string_view name) const {
@@ -505,7 +395,6 @@ class ProgramReader {
     if (!expression.empty()) {
       address = EvaluateExpression(ExpandDefines(expression), Symbols(), program_.radix);
     }
-    const int32_t index = Emit(FlowStatement::Kind::kSection, file, number);
     if (address) {
       address_ = *address;
       real_address_ = true;
@@ -518,8 +407,7 @@ class ProgramReader {
                   "org address " + expression + " is not known");
       }
     }
-    program_.statements[index].address = address_;
-    program_.statements[index].real_address = real_address_;
+    EmitPlaced(FlowStatement::Kind::kSection, file, number);
   }
 
   void Include(std::string_view operands, int32_t file, int32_t number) {
@@ -610,10 +498,7 @@ class ProgramReader {
   // --- Code ------------------------------------------------------------------------------
 
   void AddLabel(std::string_view label, int32_t file, int32_t number) {
-    const int32_t index = Emit(FlowStatement::Kind::kLabel, file, number);
-    program_.statements[index].name = program_.text.Keep(label);
-    program_.statements[index].address = address_;
-    program_.statements[index].real_address = real_address_;
+    EmitPlaced(FlowStatement::Kind::kLabel, file, number).name = program_.text.Keep(label);
   }
 
   /// An instruction that only runs on to the next; one that may write the program counter or
@@ -651,27 +536,16 @@ class ProgramReader {
       address_ += InstructionSize(lower, program_.processor);
       return;
     }
-    const int32_t index = Emit(FlowStatement::Kind::kInstruction, file, number);
-    extendable_ = plain && !after_skip ? index : -1;
-    FlowStatement& statement = program_.statements[index];
-    statement.word = word;
-    statement.name = program_.text.Keep(split.mnemonic);
-    statement.operands = program_.text.Keep(split.operands);
-    statement.address = address_;
-    statement.real_address = real_address_;
+    FlowStatement& statement =
+        EmitCode(FlowStatement::Kind::kInstruction, split, word, file, number);
+    extendable_ = plain && !after_skip ? Here() - 1 : -1;
     statement.plain = plain;
     address_ += InstructionSize(lower, program_.processor);
   }
 
   void AddData(const SourceLine& split, const WordInfo* word, int32_t file, int32_t number) {
     if (!in_code_) return;
-    const int32_t index = Emit(FlowStatement::Kind::kData, file, number);
-    FlowStatement& statement = program_.statements[index];
-    statement.word = word;
-    statement.name = program_.text.Keep(split.mnemonic);
-    statement.operands = program_.text.Keep(split.operands);
-    statement.address = address_;
-    statement.real_address = real_address_;
+    EmitCode(FlowStatement::Kind::kData, split, word, file, number);
     // Only the size of a table of returns matters for the places after it.
     const int64_t entries = static_cast<int64_t>(SplitOperands(split.operands).size());
     address_ += entries * InstructionSize("retlw", program_.processor);
@@ -705,23 +579,6 @@ class ProgramReader {
 };
 
 }  // namespace
-
-std::vector<std::string_view> SplitOperands(std::string_view text) {
-  std::vector<std::string_view> parts;
-  int depth = 0;
-  for (std::size_t start = 0;;) {
-    const std::size_t end = OperandEnd(text, start, depth);
-    const std::string_view part = Trim(text.substr(start, end - start));
-    if (!part.empty() || end < text.size() || !parts.empty()) parts.push_back(part);
-    if (end == text.size()) return parts;
-    start = end + 1;
-  }
-}
-
-std::string_view FirstOperand(std::string_view text) {
-  int depth = 0;
-  return Trim(text.substr(0, OperandEnd(text, 0, depth)));
-}
 
 int InstructionSize(std::string_view lower_mnemonic, const Processor& processor) {
   if (!processor.byte_addresses) return 1;

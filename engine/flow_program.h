@@ -63,11 +63,6 @@ struct FlowProgram {
 FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
                             const std::string& sFName);
 
-/// The operands of a statement split at commas outside quotes and parentheses, trimmed.
-std::vector<std::string_view> SplitOperands(std::string_view text);
-/// The first of them ("" when there is none), found without splitting the rest.
-std::string_view FirstOperand(std::string_view text);
-
 /// The size of an instruction in program memory: bytes on PIC18 (two words for call, goto,
 /// lfsr, movff, movsf, movss), words elsewhere.
 int InstructionSize(std::string_view lower_mnemonic, const Processor& processor);

@@ -1,4 +1,4 @@
-#include "engine/flow_program.h"
+#include "engine/flow_line.h"
 
 #include <gtest/gtest.h>
 
