@@ -19,8 +19,8 @@ constexpr int32_t kNowhere = -1;
 /// Where an instruction can go next, and what it calls.
 struct Step {
   int32_t next[2] = {kNowhere, kNowhere};
-  int32_t call = kNowhere;   // a statement, or kUnknownTarget with `unknown` set
-  std::string_view unknown;  // the name of a call or jump target that exists nowhere
+  int32_t call = kNowhere;  // a statement
+  bool unknown = false;     // the call or jump names a label that exists nowhere
   bool unknown_is_call = false;
   bool jump_table = false;  // continues into the run of table entries that follows
 };
@@ -45,15 +45,9 @@ class GraphBuilder {
     const auto& statements = program.statements;
     for (int32_t i = 0; i < static_cast<int32_t>(statements.size()); ++i) {
       const FlowStatement& statement = statements[i];
-      if (statement.kind == Kind::kLabel) {
-        labels_.emplace(statement.name, i);
-      }
-      if (statement.address >= 0 && statement.kind != Kind::kSection) {
-        at_address_.emplace_back(statement.address, i);
-      }
+      if (statement.kind == Kind::kLabel) labels_.emplace(statement.name, i);
     }
-    // By address; of several statements at one place the first in the text comes first.
-    std::sort(at_address_.begin(), at_address_.end());
+    routine_of_.assign(statements.size(), kNowhere);
   }
 
   FlowGraph Build() {
@@ -68,7 +62,7 @@ class GraphBuilder {
   }
 
  private:
-  const std::deque<FlowStatement>& Statements() const { return program_.statements; }
+  const ChunkedList<FlowStatement>& Statements() const { return program_.statements; }
   int32_t End() const { return static_cast<int32_t>(program_.statements.size()); }
 
   std::string Where(int32_t statement) const {
@@ -163,8 +157,9 @@ class GraphBuilder {
   }
 
   int32_t RoutineAt(int32_t statement) {
-    auto [it, added] = routine_of_.emplace(statement, static_cast<int32_t>(graph_.routines.size()));
-    if (added) {
+    int32_t& routine_here = routine_of_[statement];
+    if (routine_here == kNowhere) {
+      routine_here = static_cast<int32_t>(graph_.routines.size());
       FlowRoutine routine;
       routine.name = std::string(Statements()[statement].name);
       routine.start = statement;
@@ -172,7 +167,7 @@ class GraphBuilder {
       routine.line = Statements()[statement].line;
       graph_.routines.push_back(std::move(routine));
     }
-    return it->second;
+    return routine_here;
   }
 
   int32_t UnknownRoutine(std::string_view name) {
@@ -188,9 +183,24 @@ class GraphBuilder {
 
   // --- Steps ---------------------------------------------------------------------------
 
+  const std::vector<std::pair<int64_t, int32_t>>& AtAddress() {
+    if (!at_address_made_) {
+      for (int32_t i = 0; i < End(); ++i) {
+        const FlowStatement& statement = Statements()[i];
+        if (statement.address >= 0 && statement.kind != Kind::kSection) {
+          at_address_.emplace_back(statement.address, i);
+        }
+      }
+      // Of several statements at one place the first in the text comes first.
+      std::sort(at_address_.begin(), at_address_.end());
+      at_address_made_ = true;
+    }
+    return at_address_;
+  }
+
   /// The statement a jump or call operand leads to; kNowhere with `unknown` set for a label
   /// that exists nowhere, kNowhere alone for a place that cannot be worked out.
-  int32_t Target(int32_t statement, std::string_view operand, std::string_view& unknown) {
+  int32_t Target(int32_t statement, std::string_view operand, bool& unknown) {
     std::string_view text = operand;
     auto define = program_.defines.find(text);
     if (define != program_.defines.end()) text = define->second;
@@ -201,7 +211,7 @@ class GraphBuilder {
              c == '#' || c == '@';
     }) && !std::isdigit(static_cast<unsigned char>(text.front()));
     if (plain) {
-      unknown = operand;
+      unknown = true;
       return kNowhere;
     }
     const FlowStatement& s = Statements()[statement];
@@ -218,13 +228,13 @@ class GraphBuilder {
     if (address) {
       // A place inside a run of plain instructions runs on as from the run's start.
       auto found =
-          std::upper_bound(at_address_.begin(), at_address_.end(), *address,
+          std::upper_bound(AtAddress().begin(), AtAddress().end(), *address,
                            [](int64_t wanted, const auto& entry) { return wanted < entry.first; });
-      if (found != at_address_.begin()) {
+      if (found != AtAddress().begin()) {
         // The first statement at the greatest place not after the wanted one.
         const int64_t place = (found - 1)->first;
         found = std::lower_bound(
-            at_address_.begin(), found, place,
+            AtAddress().begin(), found, place,
             [](const auto& entry, int64_t wanted) { return entry.first < wanted; });
         const FlowStatement& there = Statements()[found->second];
         if (place == *address || there.plain) return found->second;
@@ -397,17 +407,18 @@ class GraphBuilder {
       const Step& step = steps_[n];
       manual = manual || manual_stack_.count(n) != 0;
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
-      if (!step.unknown.empty()) {
-        const int32_t target = UnknownRoutine(step.unknown);
+      if (step.unknown) {
+        const std::string_view name = FirstOperand(Statements()[n].operands);
+        const int32_t target = UnknownRoutine(name);
         AddEdge(routine, step.unknown_is_call ? EdgeKind::kCall : EdgeKind::kJump, target, n);
         if (warned_.insert(n).second) {
           Warn("target", n,
-               (step.unknown_is_call ? "call of " : "jump to ") + std::string(step.unknown) +
+               (step.unknown_is_call ? "call of " : "jump to ") + std::string(name) +
                    ", which is defined nowhere");
         }
       }
       ForEachSuccessor(n, step, [&](int32_t next) {
-        if (next != start && routine_of_.count(next) != 0) {
+        if (next != start && routine_of_[next] != kNowhere) {
           AddEdge(routine, EdgeKind::kJump, routine_of_[next], n);
         } else if (visited_[next] != stamp_) {
           visited_[next] = stamp_;
@@ -431,8 +442,11 @@ class GraphBuilder {
   const FlowProgram& program_;
   FlowGraph graph_;
   std::unordered_map<std::string_view, int32_t, StringHash, std::equal_to<>> labels_;
+  // The statements placed at a known address, by address; made when an address is first
+  // looked up, since most programs jump to labels only.
   std::vector<std::pair<int64_t, int32_t>> at_address_;
-  std::unordered_map<int32_t, int32_t> routine_of_;
+  bool at_address_made_ = false;
+  std::vector<int32_t> routine_of_;  // per statement: the routine that starts there
   std::unordered_map<std::string, int32_t> unknown_of_;
   std::unordered_set<int32_t> warned_;
   std::unordered_set<int32_t> manual_stack_;

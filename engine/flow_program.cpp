@@ -1,6 +1,7 @@
 #include "engine/flow_program.h"
 
 #include <algorithm>
+#include <deque>
 #include <unordered_set>
 
 #include "engine/file_reading.h"

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/chunked_list.h"
 #include "engine/instruction_set.h"
 #include "engine/name_index.h"
 #include "engine/processor.h"
@@ -43,8 +43,7 @@ struct FlowStatement {
 /// The program: every file read in place, macros expanded, conditions evaluated.
 struct FlowProgram {
   std::vector<std::string> files;  // index 0 is the chosen file
-  // A deque: a large program never copies its statements to grow.
-  std::deque<FlowStatement> statements;
+  ChunkedList<FlowStatement> statements;
   Processor processor;
   std::string processor_source;  // how the processor was named ("" when it was not)
   int radix = 16;
