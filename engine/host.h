@@ -10,7 +10,8 @@ struct RunResult;
 class Host {
  public:
   virtual ~Host() = default;
-  /// Replaces the one-line status text and shows it at once.
+  /// Replaces the one-line status text. A run does not wait for it to be seen: a front end
+  /// may skip a text that a later one replaces within a moment.
   virtual void SetStatus(const std::string& text) = 0;
   /// False when progress texts are thrown away, so that a run need not build them.
   virtual bool ShowsProgress() const { return true; }

@@ -38,7 +38,8 @@ std::string FinalStatus(const RunResult& result, const std::string& sFName) {
 
 }  // namespace
 
-frmMain::frmMain(WindowServices services) : services_(services) {
+frmMain::frmMain(WindowServices services)
+    : services_(services), status_([this](const std::string& text) { PaintStatus(text); }) {
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kDesignTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -142,14 +143,15 @@ void frmMain::ShowAbout() {
   dialog.exec();
 }
 
-void frmMain::SetStatus(const std::string& text) {
-  lblStatus->setText(FromLatin1(text));
-  // A run keeps the event loop waiting, so the text must be painted now.
-  lblStatus->repaint();
-}
+void frmMain::SetStatus(const std::string& text) { status_.Progress(text); }
 
 void frmMain::ShowOutcome(const RunResult& result, const std::string& sFName) {
-  SetStatus(FinalStatus(result, sFName));
+  status_.Finish(FinalStatus(result, sFName));
+}
+
+void frmMain::PaintStatus(const std::string& text) {
+  lblStatus->setText(FromLatin1(text));
+  lblStatus->repaint();
 }
 
 void frmMain::SetBusy(bool busy) {

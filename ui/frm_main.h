@@ -13,6 +13,7 @@
 #include "ui/drive_picker.h"
 #include "ui/file_picker.h"
 #include "ui/folder_picker.h"
+#include "ui/status_pacer.h"
 #include "ui/window_services.h"
 
 namespace plindo {
@@ -55,6 +56,8 @@ class frmMain : public QMainWindow, public Host {
   void RunFile(const QListWidgetItem* item);
   void ShowLabels();
   void ShowAbout();
+  /// Puts the text on the status line and paints it now, since a run holds the event loop.
+  void PaintStatus(const std::string& text);
 
   WindowServices services_;
   Settings settings_;
@@ -63,6 +66,7 @@ class frmMain : public QMainWindow, public Host {
   DrivePicker* drvPath;
   FilePicker* filASM;
   QLabel* lblStatus;
+  StatusPacer status_;
   QMenu* ConfigMenu;
   QAction* LabelMenu;
   QAction* ConfigSeperator;

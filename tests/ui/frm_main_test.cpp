@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QSettings>
@@ -11,8 +12,12 @@
 #include <QTest>
 #include <memory>
 
+#include "engine/process_file.h"
+#include "engine/run_context.h"
 #include "platform/mplab_path.h"
+#include "tests/support/fake_host.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/latin1.h"
 
 namespace plindo {
 namespace {
@@ -22,6 +27,37 @@ const QStringList kDefaultLabels = {"mainline", "intservice", "lopriisr", "hipri
 const QByteArray kProgram = "mainline\tcall\tinit\n\tbra\tmainline\ninit\treturn\n";
 const QByteArray kMarkedProgram = "; Program Hierarchy\n;;;;\n" + kProgram;
 const QString kHierarchy = QStringLiteral("; mainline\n;   init\n");
+
+/// A mainline that calls the first of `count` routines: a run with a status text for each.
+QByteArray ManyRoutines(int count) {
+  QByteArray source = "mainline\tcall\tsub0\n\tbra\tmainline\n";
+  for (int i = 0; i < count; ++i) source += "sub" + QByteArray::number(i) + "\treturn\n";
+  return source;
+}
+
+/// Every progress text a run on folder/main.asm sends, in order.
+QStringList ProgressTexts(const QString& folder) {
+  Settings settings;
+  RealFileSystem files;
+  FakeHost host;
+  RunContext ctx{settings, files, host};
+  MemoryClipboard clipboard;
+  ProcessFile(ctx, clipboard, QDir::toNativeSeparators(folder).toStdString(), "main.asm");
+  QStringList texts;
+  for (const std::string& text : host.statuses) texts << FromLatin1(text);
+  return texts;
+}
+
+/// Whether `part` holds some of the texts of `whole`, in the same order.
+bool InOrderWithin(const QStringList& part, const QStringList& whole) {
+  qsizetype next = 0;
+  for (const QString& text : part) {
+    next = whole.indexOf(text, next);
+    if (next < 0) return false;
+    ++next;
+  }
+  return true;
+}
 
 QStringList Labels(const Settings& state) {
   return {QString::fromStdString(state.sMainLabel), QString::fromStdString(state.sIntLabel),
@@ -47,6 +83,7 @@ class FrmMainTest : public QObject {
   void theFilePickerShowsAsmFilesInAnyCase();
   void theDrivePickerListsTheRootFirstAndOpensADrive();
   void aDoubleClickCopiesTheHierarchyAndShowsProgress();
+  void aLongRunRepaintsTheStatusLineAtABoundedRate();
   void ctrlABetweenTwoRunsChangesWhereTheResultGoes();
   void flowAnalysisTickedAddsTheStackLine();
   void aFailedRunIsToldAndLeavesTheWindowUsable_data();
@@ -302,6 +339,29 @@ void FrmMainTest::aDoubleClickCopiesTheHierarchyAndShowsProgress() {
   QCOMPARE(status->text(), done);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(status->text(), QString());
+}
+
+void FrmMainTest::aLongRunRepaintsTheStatusLineAtABoundedRate() {
+  const QString folder = Project(ManyRoutines(20000));
+  const QStringList progress = ProgressTexts(folder);
+  OpenWindow(folder);
+  PaintRecorder painted(Child<QLabel>("lblStatus"));
+
+  QElapsedTimer clock;
+  clock.start();
+  DoubleClickFile(QStringLiteral("main.asm"));
+  const qint64 elapsed_ms = clock.elapsed();
+
+  // One paint an interval at most, besides the run's first text, the last progress text and
+  // the final text.
+  const qint64 most = 3 + elapsed_ms / StatusPacer::kInterval.count();
+  QVERIFY2(painted.texts.size() <= most, qPrintable(QString::number(painted.texts.size())));
+  QVERIFY(progress.size() > 20000);
+  QCOMPARE(painted.texts.first(), progress.first());
+  QCOMPARE(painted.texts.last(),
+           QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!"));
+  QCOMPARE(painted.texts.at(painted.texts.size() - 2), progress.last());
+  QVERIFY(InOrderWithin(painted.texts.mid(0, painted.texts.size() - 1), progress));
 }
 
 void FrmMainTest::ctrlABetweenTwoRunsChangesWhereTheResultGoes() {
