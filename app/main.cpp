@@ -1,22 +1,39 @@
 #include <QApplication>
+#include <QCommandLineParser>
 #include <QStringList>
 
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/settings_store.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/system_shell.h"
+#include "plindo/version.h"
 #include "ui/frm_main.h"
 
-// Starts the desktop program; an optional argument names a folder to open.
+// Starts the desktop program: plindo [--flow] [FOLDER].
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
+  QApplication::setApplicationVersion(QString::fromLatin1(plindo::kVersionText));
+  QCommandLineParser parser;
+  parser.setApplicationDescription(
+      QStringLiteral("Shows which routines of a PIC18 assembly program call which."));
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption flow(QStringLiteral("flow"),
+                                QStringLiteral("Start with Config > Flow Analysis ticked."));
+  parser.addOption(flow);
+  parser.addPositionalArgument(QStringLiteral("FOLDER"),
+                               QStringLiteral("The folder to open (default: the one shown last)."),
+                               QStringLiteral("[FOLDER]"));
+  parser.process(app);
+  const QStringList folders = parser.positionalArguments();
+
   plindo::SettingsStore settings;
   plindo::SingleInstance instance;
   plindo::QtClipboard clipboard;
   plindo::SystemShell shell;
   plindo::frmMain window({settings, instance, clipboard, shell});
-  const QStringList arguments = QApplication::arguments();
-  if (!window.Load(arguments.size() > 1 ? arguments.at(1) : QString())) return 0;
+  if (!window.Load(folders.value(0))) return 0;
+  if (parser.isSet(flow)) window.UseFlowAnalysis();
   window.show();
   return QApplication::exec();
 }

@@ -33,6 +33,9 @@ class frmMain : public QMainWindow, public Host {
   /// opened after the stored one. False when another instance runs: it was asked to come
   /// to the front, and this window is not to be shown.
   bool Load(const QString& sFolder = QString());
+  /// Ticks Config > Flow Analysis, as a start-up option asks; it is saved at the end as if
+  /// the user had ticked it.
+  void UseFlowAnalysis() { FlowMenu->setChecked(true); }
   /// The settings the next run uses (the AutoUpdate choice is read at its start).
   const Settings& RunSettings() const { return settings_; }
 

@@ -86,6 +86,7 @@ class FrmMainTest : public QObject {
   void aLongRunRepaintsTheStatusLineAtABoundedRate();
   void ctrlABetweenTwoRunsChangesWhereTheResultGoes();
   void flowAnalysisTickedAddsTheStackLine();
+  void theStartUpOptionTicksFlowAnalysis();
   void aFailedRunIsToldAndLeavesTheWindowUsable_data();
   void aFailedRunIsToldAndLeavesTheWindowUsable();
   void closingTheWindowSavesEveryKey_data();
@@ -398,6 +399,16 @@ void FrmMainTest::flowAnalysisTickedAddsTheStackLine() {
   QCOMPARE(QGuiApplication::clipboard()->text(),
            kHierarchy + QStringLiteral("; Stack: mainline 1; worst case 1 of 31 (no processor "
                                        "named, PIC18 assumed)\n"));
+  window.close();
+  QSettings store(desktop_->store_file, QSettings::IniFormat);
+  QCOMPARE(store.value(QStringLiteral("Config/FlowAnalysis")).toString(), QStringLiteral("True"));
+}
+
+void FrmMainTest::theStartUpOptionTicksFlowAnalysis() {
+  desktop_->WriteStore("[Config]\nFlowAnalysis=False\n");
+  frmMain& window = OpenWindow(Project(kProgram));
+  window.UseFlowAnalysis();
+  QVERIFY(Child<QAction>("FlowMenu")->isChecked());
   window.close();
   QSettings store(desktop_->store_file, QSettings::IniFormat);
   QCOMPARE(store.value(QStringLiteral("Config/FlowAnalysis")).toString(), QStringLiteral("True"));

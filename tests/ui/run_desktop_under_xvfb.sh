@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Starts the real desktop program on a virtual X display with an empty settings store, finds
-# its window by title, closes it the way a window manager does, and checks that the settings
-# file then holds the six keys. Usage: run_desktop_under_xvfb.sh PATH/TO/plindo
+# Starts the real desktop program with --flow on a virtual X display with an empty settings
+# store, finds its window by title, closes it the way a window manager does, and checks that
+# the settings file then holds the six keys, Flow Analysis ticked.
+# Usage: run_desktop_under_xvfb.sh PATH/TO/plindo
 set -euo pipefail
 
 plindo=$1
@@ -23,7 +24,7 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 export QT_QPA_PLATFORM=xcb
 
 xvfb-run -a bash -c '
-  "$1" & pid=$!
+  "$1" --flow & pid=$!
   if ! "$2" "$3" "$4"; then kill "$pid"; exit 1; fi
   wait "$pid"
 ' _ "$plindo" "$python" "$here/close_window.py" "$title"
@@ -32,7 +33,7 @@ settings=$XDG_CONFIG_HOME/Tolvar/Tolvar.ini
 folder=$(pwd -P)
 status=0
 for line in "[Config]" "AutoUpdate=True" "Main=mainline" "Int=intservice" "IntLow=lopriisr" \
-  "IntHigh=hipriisr" "Path=$folder"; do
+  "IntHigh=hipriisr" "Path=$folder" "FlowAnalysis=True"; do
   if ! grep -qxF -- "$line" "$settings"; then
     echo "$settings lacks the line: $line" >&2
     status=1
