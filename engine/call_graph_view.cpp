@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <unordered_map>
 
+#include "engine/flow_depth.h"
 #include "engine/process_file.h"
 
 namespace plindo {
@@ -124,6 +125,20 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
   view.unreached = graph.unreached;
 }
 
+/// The flow analysis's own stack line; for the classic tree the same figures from its levels.
+std::string StackLineOf(const RunResult& result, const CallGraphView& view) {
+  if (result.flow) {
+    return StackLine(result.flow->graph, result.flow->worst, result.flow->processor);
+  }
+  std::vector<RootDepth> roots;
+  for (const ViewRoot& root : view.roots) roots.push_back({root.name, root.depth});
+  WorstCase worst;
+  worst.terms = view.worst_terms;
+  worst.depth = view.worst_depth;
+  worst.limit = view.stack_limit;
+  return StackLine(roots, worst, "", {});
+}
+
 }  // namespace
 
 const char* RootKindName(RootKind kind) {
@@ -155,6 +170,7 @@ CallGraphView ViewOf(const RunResult& result, const std::string& file) {
     view.worst_bounded = view.worst_bounded && root.bounded;
   }
   for (int term : view.worst_terms) view.worst_depth += term;
+  view.stack_line = StackLineOf(result, view);
   return view;
 }
 

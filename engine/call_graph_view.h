@@ -46,6 +46,12 @@ struct CallGraphView {
   /// Pairs of names whose call closes a recursion.
   std::vector<std::pair<std::string, std::string>> recursion_edges;
   std::vector<std::string> unreached;
+  /// Each root's depth, the worst case, the limit and the processor in one line, as the flow
+  /// tree ends with.
+  std::string stack_line;
+
+  /// Whether the worst case passes the limit or has no bound.
+  bool OverLimit() const { return !worst_bounded || worst_depth > stack_limit; }
 };
 
 /// The view of a run that made a hierarchy. With the classic analysis the depths are those

@@ -116,23 +116,24 @@ WorstCase WorstCaseOf(const FlowGraph& graph, const Processor& processor) {
   return worst;
 }
 
-std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Processor& processor) {
+std::string StackLine(const std::vector<RootDepth>& roots, const WorstCase& worst,
+                      const std::string& processor, const std::vector<std::string>& recursion) {
   std::string line = "Stack: ";
-  for (std::size_t i = 0; i < graph.roots.size(); ++i) {
-    const FlowRoutine& routine = graph.routines[graph.roots[i].routine];
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const RootDepth& root = roots[i];
     if (i > 0) line += ", ";
-    line += routine.name + " ";
-    line += routine.bounded
-                ? (routine.lower_bound ? "at least " : "") + std::to_string(routine.depth)
-                : "unbounded";
+    line += root.name + " ";
+    line += root.bounded ? (root.lower_bound ? "at least " : "") + std::to_string(root.depth)
+                         : "unbounded";
   }
   line += "; worst case ";
   if (!worst.bounded) {
     line += "unbounded (recursion";
-    if (!graph.recursions.empty()) {
+    if (!recursion.empty()) {
       line += " through ";
-      const std::vector<std::string>& cycle = graph.recursions.front();
-      for (std::size_t i = 0; i < cycle.size(); ++i) line += (i > 0 ? ", " : "") + cycle[i];
+      for (std::size_t i = 0; i < recursion.size(); ++i) {
+        line += (i > 0 ? ", " : "") + recursion[i];
+      }
     }
     line += ")";
   } else {
@@ -146,12 +147,21 @@ std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Proc
       line += " = " + total;
     }
   }
-  line +=
-      " of " + std::to_string(worst.limit) + " (" +
-      (processor.name.empty() ? std::string("no processor named, PIC18 assumed") : processor.name) +
-      ")";
+  line += " of " + std::to_string(worst.limit) + " (" +
+          (processor.empty() ? std::string("no processor named, PIC18 assumed") : processor) + ")";
   if (!worst.bounded || worst.depth > worst.limit) line += ": over the limit";
   return line;
+}
+
+std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Processor& processor) {
+  std::vector<RootDepth> roots;
+  for (const FlowRoot& root : graph.roots) {
+    const FlowRoutine& routine = graph.routines[root.routine];
+    roots.push_back({routine.name, routine.depth, routine.bounded, routine.lower_bound});
+  }
+  return StackLine(
+      roots, worst, processor.name,
+      graph.recursions.empty() ? std::vector<std::string>() : graph.recursions.front());
 }
 
 std::vector<std::string> DeepestPath(const FlowGraph& graph, int32_t routine) {

@@ -26,8 +26,21 @@ struct WorstCase {
 
 WorstCase WorstCaseOf(const FlowGraph& graph, const Processor& processor);
 
+/// One root's figure on the stack line.
+struct RootDepth {
+  std::string name;
+  int depth = 0;
+  bool bounded = true;
+  bool lower_bound = false;
+};
+
 /// "Stack: mainline 4, lopriisr 2, hipriisr 1; worst case 4 + 1 + 2 + 1 + 1 = 9 of 31
-/// (PIC18F452)", with what passes the limit or has no bound said so.
+/// (PIC18F452)", with what passes the limit or has no bound said so. `processor` is "" when
+/// none is named; `recursion` names the routines of one recursion ("" when none is known).
+std::string StackLine(const std::vector<RootDepth>& roots, const WorstCase& worst,
+                      const std::string& processor, const std::vector<std::string>& recursion);
+
+/// The stack line of the flow analysis.
 std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Processor& processor);
 
 /// The names on the deepest chain of routines from `routine` (itself first).
