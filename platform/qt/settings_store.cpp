@@ -5,6 +5,8 @@ namespace {
 
 constexpr char kApplication[] = "Tolvar";
 constexpr char kSection[] = "Config";
+// Text in base64, so that it reads the same in an INI file and in the registry.
+constexpr char kHierarchyWindowKey[] = "HierarchyWindow";
 
 /// One stored key: its name and how its text maps to the settings in memory. A key that is
 /// absent reads as the text of the default settings.
@@ -69,6 +71,18 @@ void SettingsStore::Write(const StoredSettings& settings) const {
   const std::unique_ptr<QSettings> store = Open();
   for (const Key& key : kKeys)
     store->setValue(QString::fromLatin1(key.name), key.to_text(settings));
+  store->sync();
+}
+
+QByteArray SettingsStore::ReadHierarchyWindow() const {
+  const QString text = Open()->value(QString::fromLatin1(kHierarchyWindowKey)).toString();
+  return QByteArray::fromBase64(text.toLatin1());
+}
+
+void SettingsStore::WriteHierarchyWindow(const QByteArray& geometry) const {
+  const std::unique_ptr<QSettings> store = Open();
+  store->setValue(QString::fromLatin1(kHierarchyWindowKey),
+                  QString::fromLatin1(geometry.toBase64()));
   store->sync();
 }
 

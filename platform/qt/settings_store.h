@@ -29,6 +29,11 @@ class SettingsStore {
   /// Every key; a store that cannot be written is left as it was, without a word.
   void Write(const StoredSettings& settings) const;
 
+  /// The size and place of the hierarchy window as QWidget::saveGeometry gave them; empty
+  /// when none is kept. Kept apart from the run's settings, since only that window knows them.
+  QByteArray ReadHierarchyWindow() const;
+  void WriteHierarchyWindow(const QByteArray& geometry) const;
+
  private:
   std::unique_ptr<QSettings> Open() const;
 
