@@ -7,8 +7,10 @@
 #include <QMenuBar>
 
 #include "engine/process_file.h"
+#include "engine/text.h"
 #include "ui/form_font.h"
 #include "ui/frm_about.h"
+#include "ui/frm_hierarchy.h"
 #include "ui/frm_labels.h"
 #include "ui/latin1.h"
 #include "ui/message_box.h"
@@ -48,6 +50,7 @@ frmMain::frmMain(WindowServices services)
   UseFormFont(this);
   setWindowIcon(QIcon(QStringLiteral(":/plindo.png")));
   BuildMenus();
+  BuildViewMenu();
   BuildPickers();
   connect(&services_.instance, &SingleInstance::RaiseRequested, this, &frmMain::BringToFront);
 }
@@ -125,12 +128,12 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   settings_.bFlowAnalysis = FlowMenu->isChecked();
   RunContext ctx{settings_, files_, *this};
   const std::string sFName = PathBytes(item->text());
-  const RunResult result =
-      ProcessFile(ctx, services_.clipboard, PathBytes(filASM->Folder()), sFName);
+  RunResult result = ProcessFile(ctx, services_.clipboard, PathBytes(filASM->Folder()), sFName);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) {
     ShowMessage(this, FromLatin1(FinalStatus(result, sFName)).trimmed(), QMessageBox::Warning);
   }
+  hierarchy_->SetRun(std::move(result), JoinPath(PathBytes(filASM->Folder()), sFName));
 }
 
 void frmMain::ShowLabels() {

@@ -18,6 +18,8 @@
 
 namespace plindo {
 
+class frmHierarchy;
+
 /// The main window's title before the start-up sequence adds the version.
 inline constexpr char kDesignTitle[] = "Vemra Program Hierarchy";
 
@@ -50,6 +52,7 @@ class frmMain : public QMainWindow, public Host {
 
  private:
   void BuildMenus();
+  void BuildViewMenu();
   void BuildPickers();
   bool ShowFolder(const QString& folder);
   void RestoreFolder(const QString& sPath);
@@ -76,6 +79,9 @@ class frmMain : public QMainWindow, public Host {
   QAction* UpdateMenu;
   QAction* FlowMenu;
   QAction* AboutMenu;
+  QMenu* ViewMenu;
+  QAction* HierarchyMenu;
+  frmHierarchy* hierarchy_;
 };
 
 }  // namespace plindo

@@ -4,6 +4,7 @@
 #include "platform/mplab_path.h"
 #include "plindo/version.h"
 #include "ui/center_on_screen.h"
+#include "ui/frm_hierarchy.h"
 #include "ui/frm_main.h"
 
 // The start-up sequence and the shut-down save of the main window.
@@ -46,6 +47,8 @@ void frmMain::BringToFront(const QString& title) {
 }
 
 void frmMain::closeEvent(QCloseEvent* event) {
+  // The result window keeps its size and place as it goes with the program.
+  hierarchy_->close();
   StoredSettings stored{settings_, QDir::toNativeSeparators(filASM->Folder())};
   stored.run.bAutoUpdate = UpdateMenu->isChecked();
   stored.run.bFlowAnalysis = FlowMenu->isChecked();

@@ -134,12 +134,7 @@ QString FrmMainTest::Project(const QByteArray& source) {
 }
 
 void FrmMainTest::DoubleClickFile(const QString& name) {
-  auto* files = Child<QListWidget>("filASM");
-  const QList<QListWidgetItem*> items = files->findItems(name, Qt::MatchExactly);
-  QCOMPARE(items.size(), 1);
-  const QPoint center = files->visualItemRect(items.first()).center();
-  QTest::mouseClick(files->viewport(), Qt::LeftButton, {}, center);
-  QTest::mouseDClick(files->viewport(), Qt::LeftButton, {}, center);
+  DoubleClickItem(Child<QListWidget>("filASM"), name);
 }
 
 void FrmMainTest::ActivateAgain() {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QTest>
 #include <QTimer>
 #include <QUuid>
 
@@ -61,6 +62,14 @@ bool BusyPointerShown() {
 void WriteFile(const QString& folder, const QString& name, const QByteArray& bytes) {
   QFile file(QDir(folder).filePath(name));
   if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(bytes);
+}
+
+void DoubleClickItem(QListWidget* list, const QString& name) {
+  const QList<QListWidgetItem*> items = list->findItems(name, Qt::MatchExactly);
+  QCOMPARE(items.size(), 1);
+  const QPoint center = list->visualItemRect(items.first()).center();
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, center);
+  QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, center);
 }
 
 PaintRecorder::PaintRecorder(QWidget* label) { label->installEventFilter(this); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QListWidget>
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
@@ -75,6 +76,9 @@ bool BusyPointerShown();
 
 /// Writes `bytes` to a file `name` inside `folder`.
 void WriteFile(const QString& folder, const QString& name, const QByteArray& bytes);
+
+/// Double-clicks the one item of `list` named `name`, as a user starting a run does.
+void DoubleClickItem(QListWidget* list, const QString& name);
 
 /// Notes the text of a label every time it is painted, and whether the pointer was busy.
 class PaintRecorder : public QObject {

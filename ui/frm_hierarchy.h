@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QSplitter>
+#include <QStandardItemModel>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QTreeWidget>
+#include <QWidget>
+#include <string>
+
+#include "engine/call_graph_view.h"
+#include "engine/process_file.h"
+#include "platform/clipboard.h"
+#include "platform/qt/settings_store.h"
+#include "ui/graph_tab.h"
+#include "ui/hierarchy_model.h"
+#include "ui/result_export.h"
+
+namespace plindo {
+
+/// The result window: the last run of the main window as a tree with depths and places, its
+/// stack line and warnings, and its call graph; copied or saved in each output's format. Not
+/// modal; it follows each new run while it is shown.
+class frmHierarchy : public QWidget {
+  Q_OBJECT
+
+ public:
+  frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidget* parent = nullptr);
+
+  /// The run of the file `chosen_path` to show: now when the window is shown, else when it
+  /// is next opened.
+  void SetRun(RunResult result, std::string chosen_path);
+  /// Shows the window in front, the first time at the size and place it had last.
+  void Open();
+  /// Writes the shown run as `path` in `format`; false, after telling the user, when nothing
+  /// could be written.
+  bool SaveAs(const QString& path, ExportFormat format);
+  /// Puts the tree text on the clipboard; false, after telling the user, when it was refused.
+  bool Copy();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  QWidget* BuildTreeTab();
+  QWidget* BuildWarnings();
+  QLayout* BuildButtons();
+  bool HasHierarchy() const;
+  void Refresh();
+  void ShowStackLine();
+  void ShowWarnings();
+  void FilterChanged(const QString& text);
+  void ExpandFirstLevels();
+  void ChooseFileAndSave();
+  std::string Exported(ExportFormat format) const;
+
+  SettingsStore& settings_;
+  Clipboard& clipboard_;
+  RunResult result_;
+  std::string chosen_path_;  // "" before the first run
+  CallGraphView view_;       // only where the run made a hierarchy
+  bool stale_ = false;       // a run has come in while the window was hidden
+  bool placed_ = false;      // the stored size and place have been applied
+  const ExportType* save_type_ = &kExportTypes.front();
+
+  QStandardItemModel model_;
+  QSortFilterProxyModel filtered_;
+  QLabel* lblStack;
+  QTabWidget* tabViews;
+  QLineEdit* txtFilter;
+  QTreeView* tvwHierarchy;
+  GraphTab* graph;
+  QSplitter* splResult;
+  QLabel* lblWarnings;
+  QTreeWidget* lvwWarnings;
+  QPushButton* cmdCopy;
+  QPushButton* cmdSaveAs;
+  QPushButton* cmdClose;
+};
+
+}  // namespace plindo

@@ -1,0 +1,131 @@
+#include "ui/graph_tab.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+#include "ui/busy_pointer.h"
+#include "ui/graphviz_svg.h"
+#include "ui/latin1.h"
+
+namespace plindo {
+
+GraphTab::GraphTab(QWidget* parent) : QWidget(parent) {
+  auto* depth_caption = new QLabel(QStringLiteral("&Depth:"), this);
+  spnDepth = new QSpinBox(this);
+  spnDepth->setObjectName(QStringLiteral("spnDepth"));
+  spnDepth->setRange(0, 999);
+  spnDepth->setSpecialValueText(QStringLiteral("all"));
+  spnDepth->setToolTip(QStringLiteral("Only routines at most this many calls below a root"));
+  depth_caption->setBuddy(spnDepth);
+  auto* root_caption = new QLabel(QStringLiteral("&Root:"), this);
+  cboRoot = new QComboBox(this);
+  cboRoot->setObjectName(QStringLiteral("cboRoot"));
+  cboRoot->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+  root_caption->setBuddy(cboRoot);
+  lblGraph = new QLabel(this);
+  lblGraph->setObjectName(QStringLiteral("lblGraph"));
+  cmdDrawAll = new QPushButton(QStringLiteral("Draw &Anyway"), this);
+  cmdDrawAll->setObjectName(QStringLiteral("cmdDrawAll"));
+  cmdDrawAll->hide();
+  gvwGraph = new GraphView(this);
+  gvwGraph->setObjectName(QStringLiteral("gvwGraph"));
+  gvwGraph->setToolTip(QStringLiteral("Wheel: zoom; drag: move; Ctrl+0: fit"));
+
+  auto* limits = new QHBoxLayout;
+  limits->addWidget(depth_caption);
+  limits->addWidget(spnDepth);
+  limits->addSpacing(12);
+  limits->addWidget(root_caption);
+  limits->addWidget(cboRoot);
+  limits->addSpacing(12);
+  limits->addWidget(lblGraph, 1);
+  limits->addWidget(cmdDrawAll);
+  auto* layout = new QVBoxLayout(this);
+  layout->addLayout(limits);
+  layout->addWidget(gvwGraph, 1);
+
+  connect(spnDepth, &QSpinBox::valueChanged, this, &GraphTab::LimitsChanged);
+  connect(cboRoot, &QComboBox::currentIndexChanged, this, &GraphTab::LimitsChanged);
+  connect(cmdDrawAll, &QPushButton::clicked, this, [this] { Draw(0); });
+}
+
+void GraphTab::SetView(const CallGraphView* view) {
+  view_ = view;
+  FillRoots();
+  LimitsChanged();
+}
+
+void GraphTab::FillRoots() {
+  // The chosen root stays chosen while a run still has it.
+  const QString chosen = cboRoot->currentData().toString();
+  const QSignalBlocker quiet(cboRoot);
+  cboRoot->clear();
+  cboRoot->addItem(QStringLiteral("every root"), QString());
+  if (view_ != nullptr) {
+    for (const ViewRoot& root : view_->roots) {
+      cboRoot->addItem(FromLatin1(root.name), FromLatin1(root.name));
+    }
+  }
+  cboRoot->setCurrentIndex(std::max(0, cboRoot->findData(chosen)));
+}
+
+DotLimits GraphTab::Limits() const {
+  DotLimits limits;
+  if (spnDepth->value() > 0) limits.depth = spnDepth->value();
+  limits.root = ToLatin1(cboRoot->currentData().toString());
+  return limits;
+}
+
+std::string GraphTab::Dot() const { return view_ == nullptr ? "" : DotOutput(*view_, Limits()); }
+
+std::string GraphTab::Svg() const {
+  if (!stale_ && !svg_.empty()) return svg_;
+  if (view_ == nullptr) return "";
+  const BusyPointer busy;
+  return DrawSvg(Dot()).svg;
+}
+
+void GraphTab::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (stale_) Draw(kMaxDrawnRoutines);
+}
+
+void GraphTab::LimitsChanged() {
+  stale_ = true;
+  if (isVisible()) Draw(kMaxDrawnRoutines);
+}
+
+void GraphTab::Draw(int max_routines) {
+  stale_ = false;
+  svg_.clear();
+  gvwGraph->Clear();
+  cmdDrawAll->hide();
+  if (view_ == nullptr) {
+    lblGraph->setText(QString());
+    return;
+  }
+  SvgDrawing drawing;
+  {
+    const BusyPointer busy;
+    drawing = DrawSvg(Dot(), max_routines);
+  }
+  switch (drawing.status) {
+    case SvgDrawing::Status::kDrawn:
+      svg_ = std::move(drawing.svg);
+      gvwGraph->SetSvg(QByteArray::fromStdString(svg_));
+      lblGraph->setText(drawing.nodes == 1 ? QStringLiteral("1 routine")
+                                           : QStringLiteral("%1 routines").arg(drawing.nodes));
+      break;
+    case SvgDrawing::Status::kTooLarge:
+      lblGraph->setText(
+          QStringLiteral("%1 routines: choose a depth or a root, or draw them all (slow)")
+              .arg(drawing.nodes));
+      cmdDrawAll->show();
+      break;
+    case SvgDrawing::Status::kFailed:
+      lblGraph->setText(QStringLiteral("Graphviz could not draw the graph"));
+      break;
+  }
+}
+
+}  // namespace plindo

@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QWidget>
+#include <string>
+
+#include "engine/call_graph_view.h"
+#include "engine/dot_output.h"
+#include "ui/graph_view.h"
+
+namespace plindo {
+
+/// The call graph of a run, drawn by Graphviz, with the depth and root limits of the DOT
+/// output. It is drawn when it is shown, so that runs made while it is hidden cost nothing.
+class GraphTab : public QWidget {
+  Q_OBJECT
+
+ public:
+  /// Graphs with more routines are drawn only on request: dot takes long over them.
+  static constexpr int kMaxDrawnRoutines = 400;
+
+  explicit GraphTab(QWidget* parent = nullptr);
+
+  /// The routines to draw (kept by the caller while shown); nullptr for none.
+  void SetView(const CallGraphView* view);
+  DotLimits Limits() const;
+  /// The graph within the limits, as DOT text and as a picture ("" without a view).
+  std::string Dot() const;
+  std::string Svg() const;
+  void FitToView() { gvwGraph->FitToView(); }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  void FillRoots();
+  void LimitsChanged();
+  void Draw(int max_routines);
+
+  QSpinBox* spnDepth;
+  QComboBox* cboRoot;
+  QLabel* lblGraph;
+  QPushButton* cmdDrawAll;
+  GraphView* gvwGraph;
+  const CallGraphView* view_ = nullptr;
+  bool stale_ = true;  // the picture shown is not that of the view and limits
+  std::string svg_;    // the picture shown, "" when none
+};
+
+}  // namespace plindo

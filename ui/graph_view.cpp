@@ -1,0 +1,72 @@
+#include "ui/graph_view.h"
+
+#include <QGraphicsSvgItem>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
+
+namespace plindo {
+namespace {
+
+// One notch of the wheel (120 units) zooms by about a fifth; the scale stays within reason.
+constexpr double kZoomPerUnit = 1.0015;
+constexpr double kMinZoom = 0.02;
+constexpr double kMaxZoom = 20.0;
+
+}  // namespace
+
+GraphView::GraphView(QWidget* parent) : QGraphicsView(parent) {
+  // The scene, made first, goes first: its picture draws with the renderer.
+  setScene(new QGraphicsScene(this));
+  renderer_ = new QSvgRenderer(this);
+  setDragMode(QGraphicsView::ScrollHandDrag);
+  setTransformationAnchor(QGraphicsView::AnchorUnderMouse);
+  setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing);
+  setBackgroundBrush(Qt::white);
+}
+
+bool GraphView::SetSvg(const QByteArray& svg) {
+  Clear();
+  if (!renderer_->load(svg)) return false;
+  item_ = new QGraphicsSvgItem;
+  item_->setSharedRenderer(renderer_);
+  scene()->addItem(item_);
+  scene()->setSceneRect(item_->boundingRect());
+  FitToView();
+  return true;
+}
+
+void GraphView::Clear() {
+  scene()->clear();
+  item_ = nullptr;
+  fitted_ = false;
+  resetTransform();
+}
+
+void GraphView::FitToView() {
+  if (item_ == nullptr) return;
+  const QRectF picture = item_->boundingRect();
+  const QRect room = viewport()->rect();
+  if (picture.isEmpty() || room.isEmpty()) return;
+  const double zoom =
+      std::min({1.0, room.width() / picture.width(), room.height() / picture.height()});
+  setTransform(QTransform::fromScale(zoom, zoom));
+  centerOn(item_);
+  fitted_ = true;
+}
+
+void GraphView::wheelEvent(QWheelEvent* event) {
+  const double factor = std::pow(kZoomPerUnit, event->angleDelta().y());
+  const double step = std::clamp(Zoom() * factor, kMinZoom, kMaxZoom) / Zoom();
+  scale(step, step);
+  fitted_ = false;
+  event->accept();
+}
+
+void GraphView::resizeEvent(QResizeEvent* event) {
+  QGraphicsView::resizeEvent(event);
+  // A picture the user has not zoomed stays whole as the window changes size.
+  if (fitted_) FitToView();
+}
+
+}  // namespace plindo

@@ -1,0 +1,20 @@
+#include "ui/shown_path.h"
+
+#include <QFile>
+
+#include "engine/text.h"
+
+namespace plindo {
+
+QString PathText(const std::string& path) {
+  return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+QString ShownPath(const std::string& file, const std::string& folder) {
+  const bool below = !folder.empty() && file.size() > folder.size() &&
+                     file.compare(0, folder.size(), folder) == 0 &&
+                     file[folder.size()] == kPathSeparator;
+  return PathText(below ? file.substr(folder.size() + 1) : file);
+}
+
+}  // namespace plindo
