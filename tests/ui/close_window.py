@@ -24,9 +24,8 @@ def window_titled(d, window, title):
     return None
 
 
-def main():
-    title = sys.argv[1]
-    d = display.Display()
+def wait_for_window(d, title):
+    """The window titled `title` once it has appeared; None after WAIT_SECONDS."""
     root = d.screen().root
     deadline = time.monotonic() + WAIT_SECONDS
     window = None
@@ -36,13 +35,24 @@ def main():
             time.sleep(0.1)
     if window is None:
         print(f"no window titled {title!r} appeared", file=sys.stderr)
-        return 1
+    return window
+
+
+def ask_to_close(d, window):
     close = event.ClientMessage(
         window=window,
         client_type=d.intern_atom("WM_PROTOCOLS"),
         data=(32, [d.intern_atom("WM_DELETE_WINDOW"), X.CurrentTime, 0, 0, 0]))
     window.send_event(close, event_mask=X.NoEventMask)
     d.flush()
+
+
+def main():
+    d = display.Display()
+    window = wait_for_window(d, sys.argv[1])
+    if window is None:
+        return 1
+    ask_to_close(d, window)
     return 0
 
 
