@@ -35,7 +35,11 @@ done
 grep -q "Permission is hereby granted, free of charge" "$root/usr/share/doc/plindo/copyright" ||
   fail "the copyright file lacks the license text"
 [[ $(dpkg-deb -f "$deb" Version) == "$version" ]] || fail "the package's version is not $version"
-[[ $(dpkg-deb -f "$deb" Depends) == *libqt6widgets6* ]] || fail "Qt is not among the dependencies"
+depends=$(dpkg-deb -f "$deb" Depends)
+[[ $depends == *libqt6widgets6* ]] || fail "Qt is not among the dependencies"
+# The result window draws the call graph with Graphviz and shows it with Qt's SVG widgets.
+[[ $depends == *libgvc6* ]] || fail "Graphviz is not among the dependencies"
+[[ $depends == *libqt6svgwidgets6* ]] || fail "Qt's SVG widgets are not among the dependencies"
 [[ $(dpkg-deb -f "$deb" Recommends) == *gputils* ]] || fail "gputils is not recommended"
 
 # The unpacked program, on a copy of the example.
