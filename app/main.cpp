@@ -9,7 +9,7 @@
 #include "plindo/version.h"
 #include "ui/frm_main.h"
 
-// Starts the desktop program: plindo [--flow] [FOLDER].
+// Starts the desktop program: plindo [--flow] [--show-hierarchy] [FOLDER].
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QApplication::setApplicationVersion(QString::fromLatin1(plindo::kVersionText));
@@ -21,6 +21,9 @@ int main(int argc, char* argv[]) {
   const QCommandLineOption flow(QStringLiteral("flow"),
                                 QStringLiteral("Start with Config > Flow Analysis ticked."));
   parser.addOption(flow);
+  const QCommandLineOption hierarchy(QStringLiteral("show-hierarchy"),
+                                     QStringLiteral("Start with View > Hierarchy open."));
+  parser.addOption(hierarchy);
   parser.addPositionalArgument(QStringLiteral("FOLDER"),
                                QStringLiteral("The folder to open (default: the one shown last)."),
                                QStringLiteral("[FOLDER]"));
@@ -35,5 +38,6 @@ int main(int argc, char* argv[]) {
   if (!window.Load(folders.value(0))) return 0;
   if (parser.isSet(flow)) window.UseFlowAnalysis();
   window.show();
+  if (parser.isSet(hierarchy)) window.ShowHierarchy();
   return QApplication::exec();
 }

@@ -38,6 +38,7 @@ class frmMain : public QMainWindow, public Host {
   /// Ticks Config > Flow Analysis, as a start-up option asks; it is saved at the end as if
   /// the user had ticked it.
   void UseFlowAnalysis() { FlowMenu->setChecked(true); }
+  void ShowHierarchy() { HierarchyMenu->trigger(); }
   /// The settings the next run uses (the AutoUpdate choice is read at its start).
   const Settings& RunSettings() const { return settings_; }
 
