@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -427,8 +428,15 @@ class GraphBuilder {
       });
     }
     graph_.routines[routine].lower_bound = manual;
-    std::sort(graph_.routines[routine].edges.begin(), graph_.routines[routine].edges.end(),
-              [](const FlowEdge& a, const FlowEdge& b) { return a.position < b.position; });
+    std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
+    std::sort(edges.begin(), edges.end(),
+              [this](const FlowEdge& a, const FlowEdge& b) { return TextOrder(a) < TextOrder(b); });
+  }
+
+  /// Where an edge stands in the text. One statement can make two: a call comes before the
+  /// fall-through after it, and two jumps go in the order of their targets.
+  std::tuple<int32_t, EdgeKind, int32_t> TextOrder(const FlowEdge& edge) const {
+    return {edge.position, edge.kind, graph_.routines[edge.target].start};
   }
 
   void ListUnreached() {

@@ -10,6 +10,13 @@ namespace {
 
 const std::string kPic18 = " list p=18f452\n";
 
+/// `count` lines: head + 0 + tail, head + 1 + tail, ...
+std::string Numbered(const std::string& head, int count, const std::string& tail) {
+  std::string lines;
+  for (int i = 0; i < count; ++i) lines += head + std::to_string(i) + tail;
+  return lines;
+}
+
 struct FlowCase {
   const char* name;
   std::string source;     // main.asm, after the processor line
@@ -107,6 +114,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "mainline call a\n call b\n bra mainline\na call x\nb call y\n return\n"
                  "x return\ny return\n",
                  "; mainline\n;   a\n;     x\n;     goto b\n;       y\n;   b\n;     y\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        // The walk meets the calls after `tail` first; among so many edges a sort that does
+        // not settle ties put the fall-through into y before the call of x beside it.
+        FlowCase{"ACallComesBeforeTheFallThroughAfterIt",
+                 "mainline call y\n bra tail\nhead call x\ny call z\n return\ntail\n" +
+                     Numbered(" call c", 14, "\n") + " bra head\n" +
+                     Numbered("c", 14, " return\n") + "x return\nz return\n",
+                 "; mainline\n;   y\n;     z\n;   x\n;   goto y\n;     z\n" +
+                     Numbered(";   c", 14, "\n"),
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         FlowCase{"TheSingleLevelInterruptStacksOnce",
                  "mainline call a\n bra mainline\nintservice call a\n retfie\na call b\n return\n"
