@@ -6,6 +6,7 @@
 
 #include "engine/errors.h"
 #include "engine/name_index.h"
+#include "engine/text.h"
 
 namespace plindo {
 namespace {
@@ -83,6 +84,14 @@ class HierarchyBuilder {
   int32_t depth_ = 0;
 };
 
+/// The one interrupt slot besides the high-priority one holds the single-level or the
+/// low-priority routine, whichever label came first; its kind says which.
+RootKind InterruptSlotKind(const Settings& settings, Subroutines& subs) {
+  return ToLowerAscii(subs.lstSubs.Entry(subs.iIntSub)) == settings.sIntLowLabel
+             ? RootKind::kInterruptLow
+             : RootKind::kInterrupt;
+}
+
 }  // namespace
 
 std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
@@ -93,7 +102,7 @@ std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
   }
   HierarchyBuilder builder(subs);
   builder.AddTree(RootKind::kMain, subs.iMainSub);
-  if (subs.bIntFound) builder.AddTree(RootKind::kInterrupt, subs.iIntSub);
+  if (subs.bIntFound) builder.AddTree(InterruptSlotKind(ctx.settings, subs), subs.iIntSub);
   if (subs.bIntHighFound) builder.AddTree(RootKind::kInterruptHigh, subs.iIntHighSub);
   // Built depth first; the levels are reported as a level-by-level build meets them, up to
   // the first level that adds nothing.

@@ -100,6 +100,19 @@ TEST(GenerateHierarchyTest, TheSameLabelForMainAndInterruptGivesTwoTrees) {
   EXPECT_EQ(hierarchy->roots[1].entry, 2u);
 }
 
+TEST(GenerateHierarchyTest, TheInterruptRootSaysWhichLabelItHas) {
+  for (const auto& [label, kind] : {std::pair{"intservice", RootKind::kInterrupt},
+                                    std::pair{"LoPriIsr", RootKind::kInterruptLow}}) {
+    AnalysisFixture fixture;
+    std::optional<Hierarchy> hierarchy =
+        Generate(fixture, std::string(label) + " retfie\nhipriisr retfie\nmainline bra $\n");
+    ASSERT_TRUE(hierarchy);
+    ASSERT_EQ(hierarchy->roots.size(), 3u);
+    EXPECT_EQ(hierarchy->roots[1].kind, kind) << label;
+    EXPECT_EQ(hierarchy->roots[2].kind, RootKind::kInterruptHigh);
+  }
+}
+
 TEST(GenerateHierarchyTest, AHierarchyBeyondTheLimitEndsTheRunAndWritesNothing) {
   // Each level calls the next two, which grow like the Fibonacci numbers: about 75,000 entries.
   std::string source = "mainline call r1\n call r1b\n return\n";
