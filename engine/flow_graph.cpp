@@ -6,6 +6,7 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/flow_depth.h"
 #include "engine/flow_expression.h"
 #include "engine/flow_line.h"
 #include "engine/text.h"
@@ -53,7 +54,11 @@ class GraphBuilder {
 
   FlowGraph Build() {
     FindRoots();
-    if (graph_.roots.empty()) return std::move(graph_);
+    if (graph_.roots.empty()) {
+      FlowGraph none;
+      none.entry_candidates = EntryCandidates();
+      return none;
+    }
     MarkReachable();
     for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
       if (graph_.routines[r].start >= 0) Walk(static_cast<int32_t>(r));
@@ -437,6 +442,54 @@ class GraphBuilder {
   /// fall-through after it, and two jumps go in the order of their targets.
   std::tuple<int32_t, EdgeKind, int32_t> TextOrder(const FlowEdge& edge) const {
     return {edge.position, edge.kind, graph_.routines[edge.target].start};
+  }
+
+  // --- Without a main routine --------------------------------------------------------
+
+  /// Every code label starts a routine here. Those that no other routine calls, jumps or
+  /// runs on into and whose code calls others (also through the routines it jumps to) look
+  /// like entry points: up to five, in the order of the text.
+  std::vector<std::string> EntryCandidates() {
+    WalkFromEveryLabel();
+    ComputeDepths(graph_);
+    const std::vector<bool> reached = ReachedByOthers();
+    std::vector<std::string> candidates;
+    for (int32_t n = 0; n < End() && candidates.size() < 5; ++n) {
+      if (Statements()[n].kind != Kind::kLabel) continue;
+      const int32_t r = routine_of_[n];
+      const FlowRoutine& routine = graph_.routines[r];
+      if (!reached[r] && (routine.depth > 0 || !routine.bounded)) {
+        candidates.push_back(routine.name);
+      }
+    }
+    return candidates;
+  }
+
+  /// The routines of every label and call target, with their edges. This reads code that no
+  /// run follows, so what it meets is not warned of.
+  void WalkFromEveryLabel() {
+    const std::size_t warnings = ctx_.warnings.size();
+    steps_.resize(Statements().size());
+    for (int32_t n = 0; n < End(); ++n) {
+      steps_[n] = StepOf(n);
+      if (Statements()[n].kind == Kind::kLabel) RoutineAt(n);
+      if (steps_[n].call != kNowhere) RoutineAt(steps_[n].call);
+    }
+    for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
+      if (graph_.routines[r].start >= 0) Walk(static_cast<int32_t>(r));
+    }
+    ctx_.warnings.resize(warnings);
+  }
+
+  /// For each routine, whether another one calls it or jumps or runs on into it.
+  std::vector<bool> ReachedByOthers() const {
+    std::vector<bool> reached(graph_.routines.size(), false);
+    for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
+      for (const FlowEdge& edge : graph_.routines[r].edges) {
+        if (edge.target != static_cast<int32_t>(r)) reached[edge.target] = true;
+      }
+    }
+    return reached;
   }
 
   void ListUnreached() {

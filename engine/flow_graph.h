@@ -42,10 +42,13 @@ struct FlowGraph {
   std::vector<std::string> unreached;
   /// Each recursion found, as the names of the routines on it.
   std::vector<std::vector<std::string>> recursions;
+  /// Only when there is no main routine: up to five labels that look like entry points.
+  std::vector<std::string> entry_candidates;
 };
 
 /// Finds the roots (the special labels, else the reset and interrupt vectors), the routines
-/// from control flow and the edges between them. No roots when there is no main routine.
+/// from control flow and the edges between them. When there is no main routine: no roots
+/// and no routines, only the labels that look like entry points.
 FlowGraph BuildFlowGraph(RunContext& ctx, const FlowProgram& program);
 
 }  // namespace plindo

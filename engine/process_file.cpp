@@ -46,6 +46,7 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
     result.flow = AnalyzeFlow(ctx, chosen_path, sFName);
     hierarchy = FlowHierarchy(ctx, *result.flow, sFName);
     bPHFound = result.flow->bPHFound;
+    if (!hierarchy) result.entry_candidates = result.flow->graph.entry_candidates;
   } else {
     CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
     hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);

@@ -41,7 +41,8 @@ struct RunResult {
   std::string backup;      // kUpdated: where the chosen file's earlier content is kept
   bool unchanged = false;  // kUpdated: the file held this block already; nothing written
   bool marker = false;     // the chosen file holds the marker line
-  /// kMainNotFound: labels that look like entry points (called by none, calling others).
+  /// kMainNotFound: up to five labels that look like entry points (reached by no call, and
+  /// with the flow analysis by no jump, and calling others).
   std::vector<std::string> entry_candidates;
   RunFailure failure;  // kFailed only
   std::vector<Warning> warnings;

@@ -122,15 +122,18 @@ TEST_F(OutputsTest, MaxStackIsAGate) {
 }
 
 TEST_F(OutputsTest, MainNotFoundNamesTheLabelAndLikelyEntryPoints) {
-  folder.Write("main.asm", "start call a\n call b\n return\na return\nb call a\n return\n");
-  CliRun run = Run("");
-  EXPECT_EQ(run.exit_code, 1);
-  EXPECT_NE(run.err.find("No label \"mainline\" was found; choose the main label with --main NAME"),
-            std::string::npos)
-      << run.err;
-  EXPECT_NE(run.err.find(WithTextLineEnds("Labels that look like entry points: start\n")),
-            std::string::npos)
-      << run.err;
+  folder.Write("main.asm", "start call a\n call b\n bra start\na return\nb call a\n return\n");
+  for (const char* analysis : {"", "--flow"}) {
+    CliRun run = Run(analysis);
+    EXPECT_EQ(run.exit_code, 1) << analysis;
+    EXPECT_NE(
+        run.err.find("No label \"mainline\" was found; choose the main label with --main NAME"),
+        std::string::npos)
+        << run.err;
+    EXPECT_NE(run.err.find(WithTextLineEnds("Labels that look like entry points: start\n")),
+              std::string::npos)
+        << run.err;
+  }
 }
 
 TEST_F(OutputsTest, BadValuesAreUsageErrors) {

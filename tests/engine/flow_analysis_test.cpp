@@ -187,5 +187,40 @@ TEST(FlowAnalysisTest, WithoutAMainLabelTheResetVectorNamesTheRoot) {
   EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kMainNotFound);
 }
 
+struct CandidatesCase {
+  const char* name;
+  std::string source;  // main.asm, after the processor line; without a main label
+  std::vector<std::string> candidates;
+};
+
+class EntryCandidatesTest : public testing::TestWithParam<CandidatesCase> {};
+
+// Labels that no other routine calls, jumps or runs on into, and whose code calls others.
+TEST_P(EntryCandidatesTest, ListsLabelsThatLookLikeEntryPoints) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.folder.Write("main.asm", kPic18 + GetParam().source);
+  const RunResult result = fixture.Run("main.asm");
+  ASSERT_EQ(result.outcome, RunOutcome::kMainNotFound);
+  EXPECT_EQ(result.entry_candidates, GetParam().candidates);
+  for (const Warning& warning : result.warnings) EXPECT_EQ(warning.kind, "label");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, EntryCandidatesTest,
+    testing::Values(
+        CandidatesCase{"ALoopBackToItsOwnLabel", "start call a\n bra start\na return\n", {"start"}},
+        CandidatesCase{"ALabelThatRunsOnIntoItsLoop",
+                       "start clrf 0x10\nloop call a\n bra loop\nisr call b\n retfie\n"
+                       "a return\nb return\nidle nop\n return\n",
+                       {"start", "isr"}},
+        CandidatesCase{"ALabelReachedByAJumpIsNone",
+                       "begin goto work\nwork call a\n return\na call gone\n return\n",
+                       {"begin"}},
+        CandidatesCase{"AtMostFive",
+                       Numbered("e", 7, " call x\n return\n") + "x return\n",
+                       {"e0", "e1", "e2", "e3", "e4"}}),
+    [](const testing::TestParamInfo<CandidatesCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace plindo
