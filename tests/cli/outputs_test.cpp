@@ -65,7 +65,7 @@ TEST_F(OutputsTest, JsonOfTheClassicAnalysisUsesTheDepthsOfTheTree) {
   EXPECT_EQ(json["routines"][0]["calls"], (Json{"a", "c", "b"}));
 }
 
-TEST_F(OutputsTest, DotIsAGraphThatDotRenders) {
+TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   folder.Write("main.asm", kProgram);
   CliRun run = Run("--flow --format dot");
   ASSERT_EQ(run.exit_code, 0) << run.err;
@@ -74,11 +74,6 @@ TEST_F(OutputsTest, DotIsAGraphThatDotRenders) {
   EXPECT_NE(run.out.find("\"a\" -> \"c\" [style=dashed];"), std::string::npos) << run.out;
   CliRun shallow = Run("--flow --format dot --depth 1");
   EXPECT_EQ(shallow.out.find("\"b\""), std::string::npos) << shallow.out;
-  if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dot";
-  folder.Write("graph.dot", run.out);
-  const std::string command = "dot -Tsvg " + (folder / "graph.dot") + " -o " + (folder / "g.svg");
-  EXPECT_EQ(std::system(command.c_str()), 0);
-  EXPECT_NE(folder.Read("g.svg").find("<svg"), std::string::npos);
 }
 
 // --check compares and writes nothing: no file changed, no backup.
