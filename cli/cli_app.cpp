@@ -2,8 +2,8 @@
 
 #include "cli/cli_options.h"
 #include "cli/console_host.h"
+#include "cli/console_text.h"
 #include "cli/run_outputs.h"
-#include "engine/line_ends.h"
 #include "engine/process_file.h"
 #include "engine/text.h"
 #include "platform/file_system.h"
@@ -12,23 +12,6 @@
 
 namespace plindo {
 namespace {
-
-
-// Every line the program writes ends with the platform's text line end, as the hierarchy's
-// lines do; the streams add none of their own.
-void PrintText(std::FILE* stream, const std::string& text) {
-  std::string lines;
-  for (char c : text) {
-    if (c == '\n') {
-      lines += kTextLineEnd;
-    } else {
-      lines += c;
-    }
-  }
-  std::fwrite(lines.data(), 1, lines.size(), stream);
-}
-
-void PrintLine(std::FILE* stream, const std::string& text) { PrintText(stream, text + "\n"); }
 
 // Windows takes "/" as well as its own separator.
 bool IsSeparator(char c) { return c == kPathSeparator || c == '/'; }

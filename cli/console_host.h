@@ -27,7 +27,6 @@ class ConsoleHost : public Host {
  private:
   std::string BackupShown(const std::string& backup) const;
   void ExplainMainNotFound(const RunResult& result);
-  void PrintLine(const std::string& text);
 
   std::FILE* err_;
   bool verbose_;

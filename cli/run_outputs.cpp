@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "cli/console_text.h"
 #include "engine/call_graph_view.h"
 #include "engine/dot_output.h"
 #include "engine/hierarchy_block.h"
@@ -12,21 +13,15 @@
 namespace plindo {
 namespace {
 
-void Print(std::FILE* stream, const std::string& text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
-  std::fflush(stream);
-}
-
+/// The lines of a file's text: a line ends at LF, CR LF or CR, as in every source.
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {
-    std::size_t end = text.find('\n', start);
+    std::size_t end = text.find_first_of("\r\n", start);
     if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    lines.push_back(std::move(line));
-    start = end + 1;
+    lines.push_back(text.substr(start, end - start));
+    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
   }
   return lines;
 }
@@ -35,15 +30,15 @@ int CheckBlock(RunContext& ctx, const RunResult& result, const std::string& chos
                std::FILE* out, std::FILE* err) {
   const std::string name = BareName(chosen_path);
   if (!result.marker) {
-    Print(err, name + ": no \"program hierarchy\" marker line, so no block to check\n");
+    PrintLine(err, name + ": no \"program hierarchy\" marker line, so no block to check");
     return kExitStale;
   }
   const std::string path = ctx.files.ResolveLinks(chosen_path);
   const std::string diff =
       UnifiedDiff(ReadAll(ctx.files, path), RenderUpdate(ctx, result.hierarchy, path), name);
   if (diff.empty()) return kExitDone;
-  Print(out, diff);
-  Print(err, name + ": the program hierarchy is stale; --update writes the new one\n");
+  PrintText(out, diff);
+  PrintLine(err, name + ": the program hierarchy is stale; --update writes the new one");
   return kExitStale;
 }
 
@@ -65,8 +60,8 @@ int GateStack(const CliOptions& options, const CallGraphView& view, const std::s
   const std::string worst = view.worst_bounded
                                 ? "the worst case " + std::to_string(view.worst_depth)
                                 : std::string("the worst case, unbounded through recursion,");
-  Print(err, name + ": " + worst + " passes the stack limit of " + std::to_string(limit) + ": " +
-                 DeepestChains(view) + "\n");
+  PrintLine(err, name + ": " + worst + " passes the stack limit of " + std::to_string(limit) +
+                     ": " + DeepestChains(view));
   return kExitStackLimit;
 }
 
@@ -79,8 +74,8 @@ int FinishRun(const CliOptions& options, RunContext& ctx, const RunResult& resul
   if (result.outcome == RunOutcome::kMainNotFound) return kExitMainNotFound;
   if (result.outcome == RunOutcome::kFailed) return kExitFailed;
   const CallGraphView view = ViewOf(result, chosen_path);
-  if (options.format == "json") Print(out, JsonOutput(view, result.hierarchy, result.warnings));
-  if (options.format == "dot") Print(out, DotOutput(view, {options.depth, options.root}));
+  if (options.format == "json") PrintText(out, JsonOutput(view, result.hierarchy, result.warnings));
+  if (options.format == "dot") PrintText(out, DotOutput(view, {options.depth, options.root}));
   int code = kExitDone;
   if (options.check) code = CheckBlock(ctx, result, chosen_path, out, err);
   if (code == kExitDone && options.max_stack) {

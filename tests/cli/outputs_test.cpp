@@ -1,8 +1,6 @@
 // The outputs for tools and CI, through the real program.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "tests/support/cli_runner.h"
@@ -27,9 +25,11 @@ class OutputsTest : public testing::Test {
 };
 
 TEST_F(OutputsTest, JsonOfTheFlowAnalysis) {
-  folder.Write("main.asm", kProgram + " call gone\n");
+  // After the last return: code that nothing reaches, and a label of such code.
+  folder.Write("main.asm", kProgram + " call gone\nspare call b\n return\n");
   CliRun run = Run("--flow --format json");
   ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with(WithTextLineEnds("{\n  \"file\""))) << run.out;
   const Json json = Json::parse(run.out);
   EXPECT_EQ(json["analysis"], "flow");
   EXPECT_EQ(json["processor"], "PIC16F877A");
@@ -48,7 +48,7 @@ TEST_F(OutputsTest, JsonOfTheFlowAnalysis) {
   EXPECT_EQ(a["jumps"], (Json{"c"}));
   EXPECT_EQ(a["depth"], 1);
   EXPECT_EQ(json["hierarchy"][0], (Json{{"name", "mainline"}, {"level", 0}, {"jump", false}}));
-  EXPECT_EQ(json["unreached"], Json::array());
+  EXPECT_EQ(json["unreached"], Json::array({"spare"}));
   ASSERT_EQ(json["warnings"].size(), 0u);
 }
 
@@ -69,6 +69,7 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   folder.Write("main.asm", kProgram);
   CliRun run = Run("--flow --format dot");
   ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_TRUE(run.out.starts_with(WithTextLineEnds("digraph program {\n"))) << run.out;
   EXPECT_NE(run.out.find("\"mainline\" [label=\"mainline\\n2\", shape=box"), std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("\"a\" -> \"c\" [style=dashed];"), std::string::npos) << run.out;
@@ -76,25 +77,74 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   EXPECT_EQ(shallow.out.find("\"b\""), std::string::npos) << shallow.out;
 }
 
-// --check compares and writes nothing: no file changed, no backup.
-TEST_F(OutputsTest, CheckTellsAFreshAStaleAndAMissingBlock) {
-  folder.Write("main.asm", kProgram);
-  CliRun stale = Run("--check");
-  EXPECT_EQ(stale.exit_code, 4);
-  EXPECT_NE(stale.out.find("+;   a\n"), std::string::npos) << stale.out;
-  EXPECT_EQ(folder.Read("main.asm"), kProgram);
-  EXPECT_EQ(Run("--update").exit_code, 0);
-  const std::string updated = folder.Read("main.asm");
-  CliRun fresh = Run("--check");
-  EXPECT_EQ(fresh.exit_code, 0) << fresh.err;
-  EXPECT_EQ(fresh.out, "");
-  folder.Write("main.asm", kProgram.substr(20));
-  CliRun missing = Run("--check");
-  EXPECT_EQ(missing.exit_code, 4);
-  EXPECT_NE(missing.err.find("marker"), std::string::npos);
-  EXPECT_EQ(folder.Read("main.000"), kProgram);
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"main.000", "main.asm"}));
+const std::string kMarker = "; program hierarchy\n";
+const std::string kChecked =
+    " list p=18f452\nmainline call a\n return\na call b\n return\nb return\n";
+const std::string kBlock = ";\n; mainline\n;   a\n;     b\n;\n";
+const std::string kDiffHead = "--- main.asm\n+++ main.asm (after --update)\n";
+const std::string kStale =
+    "main.asm: the program hierarchy is stale; --update writes the new one\n";
+
+std::string InCrLines(std::string text) {
+  for (char& c : text) {
+    if (c == '\n') c = '\r';
+  }
+  return text;
 }
+
+struct CheckCase {
+  const char* name;
+  const char* options;
+  std::string file;  // main.asm
+  int exit_code;
+  std::string diff;  // standard output, with LF line ends
+  std::string err;   // standard error, with LF line ends
+};
+
+class CheckTest : public testing::TestWithParam<CheckCase> {};
+
+// --check compares and writes nothing: the file keeps every byte, and no backup is made.
+TEST_P(CheckTest, TellsWhetherTheBlockIsCurrentAndChangesNoFile) {
+  TempFolder folder;
+  folder.Write("main.asm", GetParam().file);
+  CliRun run = RunCliBinary(std::string(GetParam().options) + " --check " + (folder / "main.asm"));
+  EXPECT_EQ(run.exit_code, GetParam().exit_code);
+  EXPECT_EQ(run.out, WithTextLineEnds(GetParam().diff));
+  EXPECT_EQ(run.err, WithTextLineEnds(GetParam().err));
+  EXPECT_EQ(folder.Read("main.asm"), GetParam().file);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"main.asm"});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Blocks, CheckTest,
+    testing::Values(
+        CheckCase{"Fresh", "", kMarker + kBlock + kChecked, 0, "", ""},
+        CheckCase{"Stale", "", kMarker + ";\n; mainline\n;   a\n;\n" + kChecked, 4,
+                  kDiffHead +
+                      "@@ -2,6 +2,7 @@\n ;\n ; mainline\n ;   a\n+;     b\n ;\n  list p=18f452\n"
+                      " mainline call a\n",
+                  kStale},
+        // A file of any line end gives the diff in the printed text's own.
+        CheckCase{
+            "StaleInCrLines", "", InCrLines(kMarker + ";\n; mainline\n;   a\n;\n" + kChecked), 4,
+            kDiffHead + "@@ -2,6 +2,7 @@\n ;\n ; mainline\n ;   a\n+;     b\n ;\n  list p=18f452\n"
+                        " mainline call a\n",
+            kStale},
+        CheckCase{"MissingBlock", "", kMarker + kChecked, 4,
+                  kDiffHead +
+                      "@@ -1,4 +1,9 @@\n ; program hierarchy\n+;\n+; mainline\n+;   a\n+;     b\n"
+                      "+;\n  list p=18f452\n mainline call a\n  return\n",
+                  kStale},
+        CheckCase{"TheClassicBlockIsStaleForTheFlowAnalysis", "--flow", kMarker + kBlock + kChecked,
+                  4,
+                  kDiffHead +
+                      "@@ -3,6 +3,7 @@\n ; mainline\n ;   a\n ;     b\n"
+                      "+; Stack: mainline 2; worst case 2 of 31 (PIC18F452)\n ;\n  list p=18f452\n"
+                      " mainline call a\n",
+                  kStale},
+        CheckCase{"NoMarker", "", kChecked, 4, "",
+                  "main.asm: no \"program hierarchy\" marker line, so no block to check\n"}),
+    [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 TEST_F(OutputsTest, MaxStackIsAGate) {
   folder.Write("main.asm", kProgram);
