@@ -73,7 +73,9 @@ int FinishRun(const CliOptions& options, RunContext& ctx, const RunResult& resul
               const std::string& chosen_path, std::FILE* out, std::FILE* err) {
   if (result.outcome == RunOutcome::kMainNotFound) return kExitMainNotFound;
   if (result.outcome == RunOutcome::kFailed) return kExitFailed;
-  const CallGraphView view = ViewOf(result, chosen_path);
+  // The tree text needs no graph view, and most runs print only the tree.
+  const bool viewed = options.format != "tree" || options.max_stack.has_value();
+  const CallGraphView view = viewed ? ViewOf(result, chosen_path) : CallGraphView();
   if (options.format == "json") PrintText(out, JsonOutput(view, result.hierarchy, result.warnings));
   if (options.format == "dot") PrintText(out, DotOutput(view, {options.depth, options.root}));
   int code = kExitDone;

@@ -1,9 +1,8 @@
 #include "engine/instruction_set.h"
 
+#include <array>
+#include <cstdint>
 #include <string>
-#include <unordered_map>
-
-#include "engine/name_index.h"
 
 namespace plindo {
 namespace {
@@ -203,18 +202,48 @@ bool Holds(std::string_view word, LetterPair pair) {
   return false;
 }
 
+/// The table's words in open addressing by a hash of their letters: a word is looked up for
+/// nearly every line read, and short words hash faster this way than through std::hash.
+class WordIndex {
+ public:
+  WordIndex() {
+    slots_.fill(nullptr);
+    for (const WordInfo& info : kWords) {
+      std::size_t slot = Hash(info.word) & kMask;
+      while (slots_[slot] != nullptr) slot = (slot + 1) & kMask;
+      slots_[slot] = &info;
+    }
+  }
+
+  const WordInfo* Find(std::string_view word) const {
+    for (std::size_t slot = Hash(word) & kMask; slots_[slot] != nullptr;
+         slot = (slot + 1) & kMask) {
+      if (slots_[slot]->word == word) return slots_[slot];
+    }
+    return nullptr;
+  }
+
+ private:
+  static constexpr std::size_t kSlots = 1024;  // a few times the words, for short probes
+  static constexpr std::size_t kMask = kSlots - 1;
+
+  // FNV-1a.
+  static std::size_t Hash(std::string_view word) {
+    uint64_t hash = 14695981039346656037u;
+    for (char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    return static_cast<std::size_t>(hash ^ (hash >> 32));
+  }
+
+  std::array<const WordInfo*, kSlots> slots_;
+};
+
 }  // namespace
 
 std::span<const WordInfo> InstructionSet() { return kWords; }
 
 const WordInfo* FindWord(std::string_view lower_word) {
-  static const std::unordered_map<std::string_view, const WordInfo*, StringHash> index = [] {
-    std::unordered_map<std::string_view, const WordInfo*, StringHash> words;
-    for (const WordInfo& info : kWords) words.emplace(info.word, &info);
-    return words;
-  }();
-  auto it = index.find(lower_word);
-  return it == index.end() ? nullptr : it->second;
+  static const WordIndex index;
+  return index.Find(lower_word);
 }
 
 int WordsHolding(LetterPair pair) {
