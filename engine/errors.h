@@ -54,6 +54,19 @@ class FileError : public PlindoError {
   FileError(const std::string& path, const std::string& text) : PlindoError(0, path, text, path) {}
 };
 
+/// A project file that cannot be understood; the text names the file and, where known, the
+/// line.
+class ProjectError : public PlindoError {
+ public:
+  ProjectError(const std::string& file, int64_t line, const std::string& text)
+      : PlindoError(7, file, Where(file, line) + ": " + text, file, line) {}
+
+ private:
+  static std::string Where(const std::string& file, int64_t line) {
+    return line > 0 ? file + ":" + std::to_string(line) : file;
+  }
+};
+
 /// A result that would pass one of the program's limits.
 class LimitError : public PlindoError {
  public:

@@ -23,6 +23,11 @@ struct Settings {
   std::vector<std::string> include_folders;
   /// The processor, where the user names it; "" lets the source name it.
   std::string sProcessor;
+  /// The program's further modules, read after the chosen file and its includes, in order.
+  std::vector<std::string> modules;
+  /// Symbols defined as on the assembler's command line: "NAME" (which stands for 1) or
+  /// "NAME=VALUE".
+  std::vector<std::string> defines;
 };
 
 }  // namespace plindo
