@@ -4,7 +4,10 @@
 #include "cli/console_host.h"
 #include "cli/console_text.h"
 #include "cli/run_outputs.h"
+#include "engine/errors.h"
+#include "engine/mplab_project.h"
 #include "engine/process_file.h"
+#include "engine/project_run.h"
 #include "engine/text.h"
 #include "platform/file_system.h"
 #include "platform/mplab_path.h"
@@ -24,6 +27,26 @@ std::string IncludeFolder(const CliOptions& options) {
   std::string folder = dir;
   if (!folder.empty() && !EndsInSeparator(folder)) folder += kPathSeparator;
   return folder;
+}
+
+/// Reads the project of --project into the settings and names the chosen file in `file`;
+/// false, after saying why, when the project cannot be read.
+bool UseProjectOption(const CliOptions& options, FileSystem& files, Settings& settings,
+                      std::string& file, std::FILE* err) {
+  try {
+    const MplabProject project = ReadMplabProject(files, *options.project);
+    file = UseProject(files, project, file, settings);
+    if (options.verbose) {
+      const std::string configuration =
+          project.configuration.empty() ? "" : "configuration " + project.configuration + ", ";
+      PrintLine(err, "  " + project.file + ": " + configuration +
+                         std::to_string(project.sources.size()) + " source files, chosen " + file);
+    }
+    return true;
+  } catch (const PlindoError& error) {
+    PrintLine(err, error.what());
+    return false;
+  }
 }
 
 }  // namespace
@@ -48,17 +71,21 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   Settings settings = options.settings;
   settings.sMplabPath = IncludeFolder(options);
   settings.bAutoUpdate = options.update && !options.check;
-
-  std::string folder = FolderOf(options.file);
-  // A bare name lies in the working folder; "/name" lies in the root, which the join restores.
-  if (folder.empty() && !IsSeparator(options.file.front())) folder.push_back('.');
-  ConsoleHost host(err, options.verbose, folder, settings.sMainLabel);
   RealFileSystem files;
+  std::string file = options.file;
+  if (options.project && !UseProjectOption(options, files, settings, file, err)) {
+    return kExitFailed;
+  }
+
+  std::string folder = FolderOf(file);
+  // A bare name lies in the working folder; "/name" lies in the root, which the join restores.
+  if (folder.empty() && !IsSeparator(file.front())) folder.push_back('.');
+  ConsoleHost host(err, options.verbose, folder, settings.sMainLabel);
   RunContext ctx{settings, files, host};
   StreamClipboard stream(out);
   DiscardingText discard;
   Clipboard& text_sink = PrintsTree(options) ? static_cast<Clipboard&>(stream) : discard;
-  const std::string sFName = BareName(options.file);
+  const std::string sFName = BareName(file);
   const RunResult result = ProcessFile(ctx, text_sink, folder, sFName);
   return FinishRun(options, ctx, result, JoinPath(folder, sFName), out, err);
 }

@@ -8,8 +8,10 @@ namespace plindo {
 
 std::string CliUsage() {
   const Settings defaults;
-  return "Usage: plindo-cli [options] FILE\n"
-         "Writes the program hierarchy of the assembly source FILE to standard output.\n"
+  return "Usage: plindo-cli [options] FILE [MODULE ...]\n"
+         "       plindo-cli [options] --project DIR [FILE] [MODULE ...]\n"
+         "Writes the program hierarchy of the assembly source FILE to standard output. The\n"
+         "MODULEs, further sources of the same program, are read after FILE and its includes.\n"
          "\n"
          "  --update             write it into FILE after its \"program hierarchy\" marker line\n"
          "                       (FILE is backed up first); without a marker line, print it\n"
@@ -29,6 +31,9 @@ std::string CliUsage() {
          "  -I DIR               also look for includes in DIR (after the chosen file's folder,\n"
          "                       the standard include folder and the including file's folder);\n"
          "                       repeatable\n"
+         "  --project DIR        read the MPLAB X project in DIR: its source files (FILE\n"
+         "                       is the one that --update writes; without it the first that\n"
+         "                       holds the marker line), device, macros and include folders\n"
          "  --flow               find routines from control flow and add the depth of the\n"
          "                       return stack (worst case with interrupts on top)\n"
          "  --processor NAME     the processor, as 18f452 (default: as the source names it)\n"
@@ -68,6 +73,7 @@ std::string* TakeValue(CliOptions& options, const std::string& name) {
   if (name == "--int-high") return &options.settings.sIntHighLabel;
   if (name == "--include-dir") return &options.include_dir.emplace();
   if (name == "--processor") return &options.settings.sProcessor;
+  if (name == "--project") return &options.project.emplace();
   if (name == "--format") return &options.format;
   if (name == "--root") return &options.root;
   if (name == "--max-stack") return &options.max_stack.emplace();
@@ -93,8 +99,11 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string arg = args[i];
     if (only_files || arg.size() < 2 || arg[0] != '-') {
-      if (!options.file.empty()) return {options, "more than one FILE given"};
-      options.file = arg;
+      if (!options.file.empty()) {
+        options.settings.modules.push_back(arg);
+      } else {
+        options.file = arg;
+      }
       continue;
     }
     if (arg == "--") {
@@ -141,7 +150,9 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args) {
       return {options, "unknown option " + args[i]};
     }
   }
-  if (options.file.empty() && !options.help && !options.version) return {options, "no FILE given"};
+  if (options.file.empty() && !options.project && !options.help && !options.version) {
+    return {options, "no FILE given"};
+  }
   if (options.format != "tree" && options.format != "json" && options.format != "dot") {
     return {options, "--format takes tree, json or dot, not " + options.format};
   }

@@ -9,12 +9,15 @@
 namespace plindo {
 
 struct CliOptions {
-  std::string file;
+  std::string file;  // "" with --project: the project names it
+  /// --project: an MPLAB X project folder, whose sources and assembler options are read.
+  std::optional<std::string> project;
   bool update = false;
   bool verbose = false;
   bool help = false;
   bool version = false;
-  /// The labels as given (lower-cased); the other fields are filled in by the run.
+  /// The labels as given (lower-cased), the include folders, the processor and the MODULEs
+  /// after FILE; the other fields are filled in by the run.
   Settings settings;
   std::optional<std::string> include_dir;
   std::string format = "tree";  // tree, json or dot

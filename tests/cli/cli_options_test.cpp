@@ -33,9 +33,28 @@ TEST(CliOptionsTest, DefaultsAreTheDesktopDefaults) {
 
 TEST(CliOptionsTest, UsageErrors) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {}, {"a.asm", "b.asm"}, {"--main"}, {"--bogus", "a.asm"}, {"--update=yes", "a.asm"}}) {
+           {}, {"--main"}, {"--bogus", "a.asm"}, {"--update=yes", "a.asm"}, {"--project"}}) {
     EXPECT_NE(ParseCliOptions(args).error, "") << args.size();
   }
+}
+
+TEST(CliOptionsTest, TheFilesAfterFileAreModulesInTheirOrder) {
+  ParsedOptions parsed = ParseCliOptions({"main.asm", "uart.asm", "--flow", "isr.asm", "--", "-x"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.file, "main.asm");
+  EXPECT_EQ(parsed.options.settings.modules,
+            (std::vector<std::string>{"uart.asm", "isr.asm", "-x"}));
+}
+
+TEST(CliOptionsTest, AProjectNeedsNoFile) {
+  ParsedOptions parsed = ParseCliOptions({"--project", "blinky.X"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.project, "blinky.X");
+  EXPECT_EQ(parsed.options.file, "");
+  parsed = ParseCliOptions({"--project=blinky.X", "main.asm", "extra.asm"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.file, "main.asm");
+  EXPECT_EQ(parsed.options.settings.modules, std::vector<std::string>{"extra.asm"});
 }
 
 TEST(CliOptionsTest, HelpAndVersionNeedNoFile) {
