@@ -1,7 +1,6 @@
 #include "ui/frm_main.h"
 
 #include <QDir>
-#include <QFile>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
@@ -11,17 +10,14 @@
 #include "ui/form_font.h"
 #include "ui/frm_about.h"
 #include "ui/frm_hierarchy.h"
+#include "ui/frm_include_folders.h"
 #include "ui/frm_labels.h"
 #include "ui/latin1.h"
 #include "ui/message_box.h"
+#include "ui/shown_path.h"
 
 namespace plindo {
 namespace {
-
-/// A path as the file system takes it: native separators, in the system's own encoding.
-std::string PathBytes(const QString& path) {
-  return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
-}
 
 /// The status line's text at the end of a run.
 std::string FinalStatus(const RunResult& result, const std::string& sFName) {
@@ -62,6 +58,9 @@ void frmMain::BuildMenus() {
   LabelMenu->setObjectName(QStringLiteral("LabelMenu"));
   LabelMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   connect(LabelMenu, &QAction::triggered, this, &frmMain::ShowLabels);
+  FoldersMenu = ConfigMenu->addAction(QStringLiteral("Include &Folders..."));
+  FoldersMenu->setObjectName(QStringLiteral("FoldersMenu"));
+  connect(FoldersMenu, &QAction::triggered, this, &frmMain::ShowIncludeFolders);
   ConfigSeperator = ConfigMenu->addSeparator();
   ConfigSeperator->setObjectName(QStringLiteral("ConfigSeperator"));
   UpdateMenu = ConfigMenu->addAction(QStringLiteral("&AutoUpdate ASM"));
@@ -138,6 +137,11 @@ void frmMain::RunFile(const QListWidgetItem* item) {
 
 void frmMain::ShowLabels() {
   frmLabels dialog(settings_, this);
+  dialog.exec();
+}
+
+void frmMain::ShowIncludeFolders() {
+  frmIncludeFolders dialog(settings_, this);
   dialog.exec();
 }
 

@@ -62,6 +62,7 @@ class frmMain : public QMainWindow, public Host {
   void FolderChanged();
   void RunFile(const QListWidgetItem* item);
   void ShowLabels();
+  void ShowIncludeFolders();
   void ShowAbout();
   /// Puts the text on the status line and paints it now, since a run holds the event loop.
   void PaintStatus(const std::string& text);
@@ -76,6 +77,7 @@ class frmMain : public QMainWindow, public Host {
   StatusPacer status_;
   QMenu* ConfigMenu;
   QAction* LabelMenu;
+  QAction* FoldersMenu;
   QAction* ConfigSeperator;
   QAction* UpdateMenu;
   QAction* FlowMenu;

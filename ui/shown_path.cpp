@@ -1,5 +1,6 @@
 #include "ui/shown_path.h"
 
+#include <QDir>
 #include <QFile>
 
 #include "engine/text.h"
@@ -8,6 +9,10 @@ namespace plindo {
 
 QString PathText(const std::string& path) {
   return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+std::string PathBytes(const QString& path) {
+  return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();
 }
 
 QString ShownPath(const std::string& file, const std::string& folder) {

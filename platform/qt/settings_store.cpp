@@ -1,5 +1,7 @@
 #include "platform/qt/settings_store.h"
 
+#include <QFile>
+
 namespace plindo {
 namespace {
 
@@ -36,6 +38,23 @@ constexpr Key LabelKey(const char* name) {
           }};
 }
 
+// Folder paths are bytes in the system's encoding, as the file system takes them; the text
+// keeps them apart with ";", which a folder name hardly ever holds.
+QString FoldersText(const StoredSettings& stored) {
+  QStringList folders;
+  for (const std::string& folder : stored.run.include_folders) {
+    folders << QFile::decodeName(QByteArray::fromStdString(folder));
+  }
+  return folders.join(QLatin1Char(';'));
+}
+
+void FoldersOf(StoredSettings& stored, const QString& text) {
+  stored.run.include_folders.clear();
+  for (const QString& folder : text.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    stored.run.include_folders.push_back(QFile::encodeName(folder).toStdString());
+  }
+}
+
 // Read and written in this order.
 constexpr Key kKeys[] = {
     {"AutoUpdate", [](const StoredSettings& stored) { return BooleanText(stored.run.bAutoUpdate); },
@@ -52,6 +71,7 @@ constexpr Key kKeys[] = {
      [](StoredSettings& stored, const QString& text) {
        stored.run.bFlowAnalysis = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
      }},
+    {"IncludeFolders", FoldersText, FoldersOf},
 };
 
 }  // namespace

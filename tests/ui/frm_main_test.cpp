@@ -27,6 +27,9 @@ const QStringList kDefaultLabels = {"mainline", "intservice", "lopriisr", "hipri
 const QByteArray kProgram = "mainline\tcall\tinit\n\tbra\tmainline\ninit\treturn\n";
 const QByteArray kMarkedProgram = "; Program Hierarchy\n;;;;\n" + kProgram;
 const QString kHierarchy = QStringLiteral("; mainline\n;   init\n");
+const QByteArray kIncludingProgram = "mainline\tcall\tinit\n\tbra\tmainline\n\tinclude\tlib.inc\n";
+const QByteArray kLibrary = "init\tcall\tsetup\n\treturn\nsetup\treturn\n";
+const QString kNoProcessor = QStringLiteral("(no processor named, PIC18 assumed)\n");
 
 /// A mainline that calls the first of `count` routines: a run with a status text for each.
 QByteArray ManyRoutines(int count) {
@@ -87,6 +90,8 @@ class FrmMainTest : public QObject {
   void ctrlABetweenTwoRunsChangesWhereTheResultGoes();
   void flowAnalysisTickedAddsTheStackLine();
   void theStartUpOptionTicksFlowAnalysis();
+  void anIncludeIsFoundThroughTheStoredFolders_data();
+  void anIncludeIsFoundThroughTheStoredFolders();
   void aFailedRunIsToldAndLeavesTheWindowUsable_data();
   void aFailedRunIsToldAndLeavesTheWindowUsable();
   void closingTheWindowSavesEveryKey_data();
@@ -232,15 +237,16 @@ void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
   auto* config = Child<QMenu>("ConfigMenu");
   QCOMPARE(config->title(), QStringLiteral("&Config"));
   const QList<QAction*> items = config->actions();
-  QCOMPARE(items.size(), 4);
+  QCOMPARE(items.size(), 5);
   QCOMPARE(items[0]->text(), QStringLiteral("Special &Labels"));
   QCOMPARE(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
-  QVERIFY(items[1]->isSeparator());
-  QCOMPARE(items[2]->text(), QStringLiteral("&AutoUpdate ASM"));
-  QCOMPARE(items[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
-  QVERIFY(items[2]->isCheckable());
-  QCOMPARE(items[3]->text(), QStringLiteral("&Flow Analysis"));
+  QCOMPARE(items[1]->text(), QStringLiteral("Include &Folders..."));
+  QVERIFY(items[2]->isSeparator());
+  QCOMPARE(items[3]->text(), QStringLiteral("&AutoUpdate ASM"));
+  QCOMPARE(items[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
   QVERIFY(items[3]->isCheckable());
+  QCOMPARE(items[4]->text(), QStringLiteral("&Flow Analysis"));
+  QVERIFY(items[4]->isCheckable());
   auto* about = Child<QAction>("AboutMenu");
   QCOMPARE(about->text(), QStringLiteral("&About"));
   QCOMPARE(about->menu(), nullptr);
@@ -267,6 +273,10 @@ void FrmMainTest::theMenusOpenTheDialogsAndToggleAutoUpdate() {
   OnNextModal(close_modal);
   QTest::keyClick(&window, Qt::Key_L, Qt::ControlModifier);
   QCOMPARE(opened, QStringLiteral("frmLabels"));
+
+  OnNextModal(close_modal);
+  Child<QAction>("FoldersMenu")->trigger();
+  QCOMPARE(opened, QStringLiteral("frmIncludeFolders"));
 
   OnNextModal(close_modal);
   Child<QAction>("AboutMenu")->trigger();
@@ -409,6 +419,40 @@ void FrmMainTest::theStartUpOptionTicksFlowAnalysis() {
   QCOMPARE(store.value(QStringLiteral("Config/FlowAnalysis")).toString(), QStringLiteral("True"));
 }
 
+void FrmMainTest::anIncludeIsFoundThroughTheStoredFolders_data() {
+  QTest::addColumn<bool>("stored");
+  QTest::addColumn<bool>("flow");
+  QTest::addColumn<QString>("hierarchy");
+  const QString found = QStringLiteral("; mainline\n;   init\n;     setup\n");
+  QTest::newRow("classic, stored") << true << false << found;
+  QTest::newRow("classic, none stored") << false << false << kHierarchy;
+  QTest::newRow("flow, stored") << true << true
+                                << found + "; Stack: mainline 2; worst case 2 of 31 " +
+                                       kNoProcessor;
+  QTest::newRow("flow, none stored")
+      << false << true << kHierarchy + "; Stack: mainline 1; worst case 1 of 31 " + kNoProcessor;
+}
+
+void FrmMainTest::anIncludeIsFoundThroughTheStoredFolders() {
+  QFETCH(bool, stored);
+  QFETCH(bool, flow);
+  QFETCH(QString, hierarchy);
+  const QString library = desktop_->folder.filePath(QStringLiteral("library"));
+  QDir().mkpath(library);
+  WriteFile(library, QStringLiteral("lib.inc"), kLibrary);
+  if (stored) {
+    const QString other = desktop_->folder.filePath(QStringLiteral("elsewhere"));
+    desktop_->WriteStore("[Config]\nIncludeFolders=\"" + QDir::toNativeSeparators(other).toUtf8() +
+                         ";" + QDir::toNativeSeparators(library).toUtf8() + "\"\n");
+  }
+  OpenWindow(Project(kIncludingProgram));
+  if (flow) Child<QAction>("FlowMenu")->trigger();
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+
+  QCOMPARE(QGuiApplication::clipboard()->text(), hierarchy);
+}
+
 void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable_data() {
   QTest::addColumn<bool>("refuse_clipboard");
   QTest::addColumn<bool>("remove_file");
@@ -454,15 +498,19 @@ void FrmMainTest::closingTheWindowSavesEveryKey_data() {
   QTest::addColumn<QByteArray>("store");
   QTest::addColumn<QStringList>("expected");
   QTest::newRow("defaults") << QByteArray() << QStringList{"True",     "mainline", "intservice",
-                                                           "lopriisr", "hipriisr", "False"};
+                                                           "lopriisr", "hipriisr", "False",
+                                                           ""};
   QTest::newRow("values read back")
       << QByteArray(
              "[Config]\nAutoUpdate=False\nMain=start\nInt=\nIntLow=Low\nIntHigh=\" \"\n"
-             "FlowAnalysis=true\n")
-      << QStringList{"False", "start", "", "Low", " ", "True"};
+             "FlowAnalysis=true\nIncludeFolders=\"/lib;/other lib\"\n")
+      << QStringList{"False", "start", "", "Low", " ", "True", "/lib;/other lib"};
   QTest::newRow("a damaged flow value is the classic analysis")
       << QByteArray("[Config]\nFlowAnalysis=yes\n")
-      << QStringList{"True", "mainline", "intservice", "lopriisr", "hipriisr", "False"};
+      << QStringList{"True", "mainline", "intservice", "lopriisr", "hipriisr", "False", ""};
+  QTest::newRow("empty folders are dropped")
+      << QByteArray("[Config]\nIncludeFolders=\";/lib;;\"\n")
+      << QStringList{"True", "mainline", "intservice", "lopriisr", "hipriisr", "False", "/lib"};
 }
 
 void FrmMainTest::closingTheWindowSavesEveryKey() {
@@ -475,9 +523,10 @@ void FrmMainTest::closingTheWindowSavesEveryKey() {
 
   QSettings saved(desktop_->store_file, QSettings::IniFormat);
   saved.beginGroup(QStringLiteral("Config"));
-  QCOMPARE(saved.childKeys(),
-           (QStringList{"AutoUpdate", "FlowAnalysis", "Int", "IntHigh", "IntLow", "Main", "Path"}));
-  const QStringList keys = {"AutoUpdate", "Main", "Int", "IntLow", "IntHigh", "FlowAnalysis"};
+  QCOMPARE(saved.childKeys(), (QStringList{"AutoUpdate", "FlowAnalysis", "IncludeFolders", "Int",
+                                           "IntHigh", "IntLow", "Main", "Path"}));
+  const QStringList keys = {"AutoUpdate", "Main",         "Int",           "IntLow",
+                            "IntHigh",    "FlowAnalysis", "IncludeFolders"};
   for (int i = 0; i < keys.size(); ++i) QCOMPARE(saved.value(keys[i]).toString(), expected[i]);
   QCOMPARE(saved.value(QStringLiteral("Path")).toString(), QDir::toNativeSeparators(folder));
 }
