@@ -5,7 +5,10 @@
 #include <QLayout>
 #include <QMenuBar>
 
+#include "engine/errors.h"
+#include "engine/mplab_project.h"
 #include "engine/process_file.h"
+#include "engine/project_run.h"
 #include "engine/text.h"
 #include "ui/form_font.h"
 #include "ui/frm_about.h"
@@ -33,6 +36,9 @@ std::string FinalStatus(const RunResult& result, const std::string& sFName) {
   }
   return "  " + sFName + ": " + result.failure.reason;
 }
+
+// Added to the final status of a run that read the whole project of the file's folder.
+constexpr char kProjectNote[] = " (MPLAB X project)";
 
 }  // namespace
 
@@ -125,14 +131,32 @@ void frmMain::FolderChanged() { filASM->SetFolder(dirPath->Path()); }
 void frmMain::RunFile(const QListWidgetItem* item) {
   settings_.bAutoUpdate = UpdateMenu->isChecked();
   settings_.bFlowAnalysis = FlowMenu->isChecked();
-  RunContext ctx{settings_, files_, *this};
+  const std::string sPath = PathBytes(filASM->Folder());
   const std::string sFName = PathBytes(item->text());
-  RunResult result = ProcessFile(ctx, services_.clipboard, PathBytes(filASM->Folder()), sFName);
+  // A project is read for this run only: its sources and options are never stored.
+  Settings run = settings_;
+  project_run_ = run.bFlowAnalysis && IsMplabProjectFolder(files_, sPath);
+  if (project_run_ && !ReadProject(sPath, sFName, run)) return;
+  RunContext ctx{run, files_, *this};
+  RunResult result = ProcessFile(ctx, services_.clipboard, sPath, sFName);
   // The final status names the file and the failure; the box makes sure it is seen.
-  if (result.outcome == RunOutcome::kFailed) {
-    ShowMessage(this, FromLatin1(FinalStatus(result, sFName)).trimmed(), QMessageBox::Warning);
+  if (result.outcome == RunOutcome::kFailed) ShowFailure(lblStatus->text());
+  hierarchy_->SetRun(std::move(result), JoinPath(sPath, sFName));
+}
+
+bool frmMain::ReadProject(const std::string& sPath, const std::string& sFName, Settings& run) {
+  try {
+    UseProject(files_, ReadMplabProject(files_, sPath), JoinPath(sPath, sFName), run);
+    return true;
+  } catch (const PlindoError& error) {
+    status_.Finish("  " + sFName + ": " + error.what() + kProjectNote);
+    ShowFailure(lblStatus->text());
+    return false;
   }
-  hierarchy_->SetRun(std::move(result), JoinPath(PathBytes(filASM->Folder()), sFName));
+}
+
+void frmMain::ShowFailure(const QString& status) {
+  ShowMessage(this, status.trimmed(), QMessageBox::Warning);
 }
 
 void frmMain::ShowLabels() {
@@ -153,7 +177,7 @@ void frmMain::ShowAbout() {
 void frmMain::SetStatus(const std::string& text) { status_.Progress(text); }
 
 void frmMain::ShowOutcome(const RunResult& result, const std::string& sFName) {
-  status_.Finish(FinalStatus(result, sFName));
+  status_.Finish(FinalStatus(result, sFName) + (project_run_ ? kProjectNote : ""));
 }
 
 void frmMain::PaintStatus(const std::string& text) {

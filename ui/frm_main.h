@@ -61,6 +61,10 @@ class frmMain : public QMainWindow, public Host {
   void DriveChanged();
   void FolderChanged();
   void RunFile(const QListWidgetItem* item);
+  /// Makes `run` read the MPLAB X project in sPath; false, after telling why, when it cannot
+  /// be read.
+  bool ReadProject(const std::string& sPath, const std::string& sFName, Settings& run);
+  void ShowFailure(const QString& status);
   void ShowLabels();
   void ShowIncludeFolders();
   void ShowAbout();
@@ -70,6 +74,7 @@ class frmMain : public QMainWindow, public Host {
   WindowServices services_;
   Settings settings_;
   RealFileSystem files_;
+  bool project_run_ = false;  // the run under way reads the project of the file's folder
   FolderPicker* dirPath;
   DrivePicker* drvPath;
   FilePicker* filASM;

@@ -92,6 +92,9 @@ class FrmMainTest : public QObject {
   void theStartUpOptionTicksFlowAnalysis();
   void anIncludeIsFoundThroughTheStoredFolders_data();
   void anIncludeIsFoundThroughTheStoredFolders();
+  void aProjectFolderIsReadWithFlowAnalysis_data();
+  void aProjectFolderIsReadWithFlowAnalysis();
+  void aMalformedProjectIsToldAndNothingIsCopied();
   void aFailedRunIsToldAndLeavesTheWindowUsable_data();
   void aFailedRunIsToldAndLeavesTheWindowUsable();
   void closingTheWindowSavesEveryKey_data();
@@ -102,6 +105,8 @@ class FrmMainTest : public QObject {
   frmMain& OpenWindow(const QString& folder = QString());
   /// A folder holding main.asm with `source`.
   QString Project(const QByteArray& source);
+  /// Project() with an MPLAB X project file: main.asm for the PIC18F452.
+  QString MplabProject(const QByteArray& source, const QByteArray& project_file);
   void DoubleClickFile(const QString& name);
   /// Gives the window the keyboard back after a modal window, as a window manager would.
   void ActivateAgain();
@@ -135,6 +140,13 @@ QString FrmMainTest::Project(const QByteArray& source) {
   const QString folder = desktop_->folder.filePath(QStringLiteral("project"));
   QDir().mkpath(folder);
   WriteFile(folder, QStringLiteral("main.asm"), source);
+  return folder;
+}
+
+QString FrmMainTest::MplabProject(const QByteArray& source, const QByteArray& project_file) {
+  const QString folder = Project(source);
+  QDir(folder).mkdir(QStringLiteral("nbproject"));
+  WriteFile(folder, QStringLiteral("nbproject/configurations.xml"), project_file);
   return folder;
 }
 
@@ -451,6 +463,65 @@ void FrmMainTest::anIncludeIsFoundThroughTheStoredFolders() {
   DoubleClickFile(QStringLiteral("main.asm"));
 
   QCOMPARE(QGuiApplication::clipboard()->text(), hierarchy);
+}
+
+void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis_data() {
+  QTest::addColumn<bool>("flow");
+  QTest::addColumn<QString>("hierarchy");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("flow analysis")
+      << true << kHierarchy + "; Stack: mainline 1; worst case 1 of 31 (PIC18F452)\n"
+      << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard! (MPLAB X project)");
+  QTest::newRow("classic analysis")
+      << false << kHierarchy
+      << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!");
+}
+
+void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis() {
+  QFETCH(bool, flow);
+  QFETCH(QString, hierarchy);
+  QFETCH(QString, status);
+  const QByteArray project_file =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<configurationDescriptor version=\"65\">\n"
+      "  <logicalFolder name=\"root\" displayName=\"root\" projectFiles=\"true\">\n"
+      "    <logicalFolder name=\"SourceFiles\" displayName=\"Source Files\">\n"
+      "      <itemPath>main.asm</itemPath>\n"
+      "    </logicalFolder>\n"
+      "  </logicalFolder>\n"
+      "  <confs>\n"
+      "    <conf name=\"default\" type=\"2\">\n"
+      "      <toolsSet><targetDevice>PIC18F452</targetDevice></toolsSet>\n"
+      "    </conf>\n"
+      "  </confs>\n"
+      "</configurationDescriptor>\n";
+  OpenWindow(MplabProject(kProgram, project_file));
+  if (flow) Child<QAction>("FlowMenu")->trigger();
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+
+  QCOMPARE(QGuiApplication::clipboard()->text(), hierarchy);
+  QCOMPARE(Child<QLabel>("lblStatus")->text(), status);
+}
+
+void FrmMainTest::aMalformedProjectIsToldAndNothingIsCopied() {
+  const QString folder =
+      MplabProject(kProgram, "<configurationDescriptor>\n  <confs>\n</configurationDescriptor>\n");
+  OpenWindow(folder);
+  Child<QAction>("FlowMenu")->trigger();
+  QGuiApplication::clipboard()->setText(QStringLiteral("untouched"));
+  SeenMessage seen;
+  AnswerNextMessage(seen);
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+
+  QVERIFY(seen.shown);
+  QCOMPARE(seen.icon, QMessageBox::Warning);
+  const QString file = QDir::toNativeSeparators(folder + "/nbproject/configurations.xml");
+  QVERIFY2(seen.text.startsWith("main.asm: " + file + ":3: not well-formed XML"),
+           qPrintable(seen.text));
+  QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("untouched"));
+  QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable_data() {
