@@ -1,5 +1,7 @@
 #include "engine/first_pass.h"
 
+#include <algorithm>
+
 #include "engine/hierarchy_block.h"
 #include "engine/include_files.h"
 #include "engine/instruction_set.h"
@@ -75,6 +77,18 @@ void ReadFile(RunContext& ctx, FolderListings& listings, const std::string& path
   }
 }
 
+/// Queues the next module that is not queued yet, if one is left.
+void QueueNextModule(const RunContext& ctx, std::size_t& next, WorkingList& lstFiles) {
+  const std::vector<std::string>& modules = ctx.settings.modules;
+  for (; next < modules.size(); ++next) {
+    const std::vector<std::string>& queued = lstFiles.Entries();
+    if (std::find(queued.begin(), queued.end(), modules[next]) == queued.end()) {
+      lstFiles.Add(modules[next++]);
+      return;
+    }
+  }
+}
+
 }  // namespace
 
 FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
@@ -82,11 +96,17 @@ FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
   FirstPassResult result;
   FolderListings listings(ctx.files);
   result.files.lstFiles.Add(chosen_path);
-  // Includes queued while a file is read are read later in this same pass. Only the chosen
-  // file, the first queued, may hold the marker: an include may share its bare name.
-  ForEachQueuedFile(ctx, result.files.lstFiles, sFName, ": Getting Macro Names...",
+  // Includes queued while a file is read are read later in this same pass, and so are the
+  // modules, each queued once every file before it is read. Only the chosen file, the first
+  // queued, may hold the marker: an include may share its bare name.
+  std::size_t next_module = 0;
+  WorkingList& lstFiles = result.files.lstFiles;
+  ForEachQueuedFile(ctx, lstFiles, sFName, ": Getting Macro Names...",
                     [&](int32_t position, const std::string& path) {
                       ReadFile(ctx, listings, path, position == 0, result);
+                      if (position + 1 == lstFiles.Count()) {
+                        QueueNextModule(ctx, next_module, lstFiles);
+                      }
                     });
   return result;
 }

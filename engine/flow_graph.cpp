@@ -45,9 +45,10 @@ class GraphBuilder {
  public:
   GraphBuilder(RunContext& ctx, const FlowProgram& program) : ctx_(ctx), program_(program) {
     const auto& statements = program.statements;
+    labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
     for (int32_t i = 0; i < static_cast<int32_t>(statements.size()); ++i) {
       const FlowStatement& statement = statements[i];
-      if (statement.kind == Kind::kLabel) labels_.emplace(statement.name, i);
+      if (statement.kind == Kind::kLabel) labels_[ModuleOf(statement)].emplace(statement.name, i);
     }
     routine_of_.assign(statements.size(), kNowhere);
   }
@@ -70,6 +71,22 @@ class GraphBuilder {
  private:
   const ChunkedList<FlowStatement>& Statements() const { return program_.statements; }
   int32_t End() const { return static_cast<int32_t>(program_.statements.size()); }
+
+  int32_t ModuleOf(const FlowStatement& statement) const {
+    return program_.file_modules[statement.file];
+  }
+
+  /// The label `name` as the module of `statement` sees it, as the linker does: its own,
+  /// else the one another module declares GLOBAL; kNowhere when there is none.
+  int32_t LabelFor(int32_t statement, std::string_view name) const {
+    const LabelIndex& own = labels_[ModuleOf(Statements()[statement])];
+    if (auto found = own.find(name); found != own.end()) return found->second;
+    auto global = program_.globals.find(name);
+    if (global == program_.globals.end()) return kNowhere;
+    const LabelIndex& theirs = labels_[global->second];
+    auto found = theirs.find(name);
+    return found == theirs.end() ? kNowhere : found->second;
+  }
 
   std::string Where(int32_t statement) const {
     const FlowStatement& s = Statements()[statement];
@@ -106,8 +123,7 @@ class GraphBuilder {
         if (s.kind != Kind::kInstruction || s.word == nullptr || s.word->flow != Flow::kJump) {
           continue;
         }
-        auto found = labels_.find(FirstOperand(s.operands));
-        return found == labels_.end() ? kNowhere : found->second;
+        return LabelFor(k, FirstOperand(s.operands));
       }
     }
     return kNowhere;
@@ -210,8 +226,7 @@ class GraphBuilder {
     std::string_view text = operand;
     auto define = program_.defines.find(text);
     if (define != program_.defines.end()) text = define->second;
-    auto label = labels_.find(text);
-    if (label != labels_.end()) return label->second;
+    if (const int32_t label = LabelFor(statement, text); label != kNowhere) return label;
     const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
       return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '?' || c == '.' ||
              c == '#' || c == '@';
@@ -221,9 +236,9 @@ class GraphBuilder {
       return kNowhere;
     }
     const FlowStatement& s = Statements()[statement];
-    SymbolLookup symbols{[this](std::string_view name) -> std::optional<int64_t> {
-                           auto found = labels_.find(name);
-                           if (found != labels_.end()) return Statements()[found->second].address;
+    SymbolLookup symbols{[this, statement](std::string_view name) -> std::optional<int64_t> {
+                           const int32_t label = LabelFor(statement, name);
+                           if (label != kNowhere) return Statements()[label].address;
                            auto value = program_.values.find(name);
                            if (value != program_.values.end()) return value->second;
                            return std::nullopt;
@@ -502,7 +517,8 @@ class GraphBuilder {
   RunContext& ctx_;
   const FlowProgram& program_;
   FlowGraph graph_;
-  std::unordered_map<std::string_view, int32_t, StringHash, std::equal_to<>> labels_;
+  using LabelIndex = std::unordered_map<std::string_view, int32_t, StringHash, std::equal_to<>>;
+  std::vector<LabelIndex> labels_;  // of each module: the first label of each name
   // The statements placed at a known address, by address; made when an address is first
   // looked up, since most programs jump to labels only.
   std::vector<std::pair<int64_t, int32_t>> at_address_;

@@ -39,12 +39,36 @@ class ProgramReader {
   ProgramReader(RunContext& ctx, FlowProgram& program, const std::string& sFName)
       : ctx_(ctx), program_(program), listings_(ctx.files), sFName_(sFName) {}
 
+  /// Reads a module: the chosen file first, then each further one afresh, as the assembler
+  /// reads a module with its own symbols, macros and includes.
+  void ReadModule(const std::string& path) {
+    if (++module_ > 0) StartAnotherModule();
+    for (const std::string& define : ctx_.settings.defines) {
+      const std::size_t equals = define.find('=');
+      program_.defines[define.substr(0, equals)] =
+          equals == std::string::npos ? "1" : define.substr(equals + 1);
+    }
+    if (!program_.processor.name.empty()) program_.values[program_.processor.symbol] = 1;
+    ReadFile(path);
+  }
+
+  void Finish() {
+    while (!conditions_.empty()) CloseCondition();
+    if (module_ == 0) return;
+    KeepSymbols();
+    program_.values = std::move(kept_values_);
+    program_.defines = std::move(kept_defines_);
+    program_.radix = first_radix_;
+  }
+
+ private:
   void ReadFile(const std::string& path) {
     if (ended_ || open_.count(path) != 0 || read_.count(path) != 0) return;
     read_.insert(path);
     open_.insert(path);
     const int32_t file = static_cast<int32_t>(program_.files.size());
     program_.files.push_back(path);
+    program_.file_modules.push_back(module_);
     ctx_.Status(sFName_, ": Reading the Program... (", BareName(path), ")");
     LineReader lines(ctx_.files, path);
     std::string_view line;
@@ -56,11 +80,42 @@ class ProgramReader {
     open_.erase(path);
   }
 
-  void Finish() {
+  /// Ends the module read so far: what it opened is closed, what it defined is kept for the
+  /// graph, and the next one starts from nothing, placed apart by the linker.
+  void StartAnotherModule() {
     while (!conditions_.empty()) CloseCondition();
+    KeepSymbols();
+    if (module_ == 1) first_radix_ = program_.radix;
+    program_.values.clear();
+    program_.defines.clear();
+    program_.radix = 16;
+    undefined_values_.clear();
+    macros_.clear();
+    macro_named_as_word_ = false;
+    recording_ = nullptr;
+    read_.clear();
+    in_code_ = true;
+    in_cblock_ = false;
+    cblock_next_ = 0;
+    ended_ = false;
+    last_was_skip_ = false;
+    extendable_ = -1;
+    PlaceApart();
+    EmitPlaced(FlowStatement::Kind::kSection, -1, 0);
   }
 
- private:
+  /// Code that the linker places: its places are known relative to each other only.
+  void PlaceApart() {
+    address_ = kRelocatableBase + kRelocatableStep * ++relocatable_sections_;
+    real_address_ = false;
+  }
+
+  /// The symbols of the modules read so far, the first module's first.
+  void KeepSymbols() {
+    for (const auto& [name, value] : program_.values) kept_values_.emplace(name, value);
+    for (const auto& [name, text] : program_.defines) kept_defines_.emplace(name, text);
+  }
+
   bool Active() const { return conditions_.empty() || conditions_.back().active; }
 
   void HandleLine(std::string_view line, int32_t file, int32_t number, int depth) {
@@ -350,6 +405,12 @@ class ProgramReader {
       ended_ = true;
       return true;
     }
+    if (m == "global") {
+      for (std::string_view name : SplitOperands(split.operands)) {
+        program_.globals.emplace(std::string(name), module_);
+      }
+      return true;
+    }
     return false;
   }
 
@@ -400,9 +461,7 @@ class ProgramReader {
       address_ = *address;
       real_address_ = true;
     } else {
-      // A section the linker places: its places are known relative to each other only.
-      address_ = kRelocatableBase + kRelocatableStep * ++relocatable_sections_;
-      real_address_ = false;
+      PlaceApart();
       if (org) {
         ctx_.Warn("address", program_.files[file], number,
                   "org address " + expression + " is not known");
@@ -577,6 +636,10 @@ class ProgramReader {
   int64_t relocatable_sections_ = 0;
   bool last_was_skip_ = false;
   int32_t extendable_ = -1;  // the plain run the next plain instruction may join
+  int32_t module_ = -1;      // the module being read
+  int first_radix_ = 16;     // the chosen file's radix, which the graph reads numbers in
+  std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> kept_values_;
+  std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> kept_defines_;
 };
 
 }  // namespace
@@ -598,13 +661,13 @@ FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
     program.processor = ProcessorNamed(ctx.settings.sProcessor);
     if (program.processor.family != ProcessorFamily::kUnknown) {
       program.processor_source = "--processor " + ctx.settings.sProcessor;
-      program.values[program.processor.symbol] = 1;
     } else {
       ctx.Warn("processor", "", 0, "processor " + ctx.settings.sProcessor + " is not known");
     }
   }
   ProgramReader reader(ctx, program, sFName);
-  reader.ReadFile(chosen_path);
+  reader.ReadModule(chosen_path);
+  for (const std::string& module : ctx.settings.modules) reader.ReadModule(module);
   reader.Finish();
   return program;
 }

@@ -43,11 +43,19 @@ struct FlowStatement {
 /// The program: every file read in place, macros expanded, conditions evaluated.
 struct FlowProgram {
   std::vector<std::string> files;  // index 0 is the chosen file
+  /// The module each file was read in: 0 for the chosen file and its includes, then one for
+  /// each further module, which the assembler reads apart (an include read in two modules
+  /// is a file of each).
+  std::vector<int32_t> file_modules;
+  /// The labels declared GLOBAL, with the module that declares them: another module's
+  /// reference to a label it does not hold names these.
+  std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> globals;
   ChunkedList<FlowStatement> statements;
   Processor processor;
   std::string processor_source;  // how the processor was named ("" when it was not)
   int radix = 16;
-  /// Symbols with a known value (equ, set, =, constant, variable, cblock).
+  /// Symbols with a known value (equ, set, =, constant, variable, cblock); of a symbol that
+  /// several modules give a value, the first module's.
   std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> values;
   /// Text names of #define.
   std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> defines;
@@ -58,7 +66,8 @@ struct FlowProgram {
 
 /// Reads the chosen file at `chosen_path` as the assembler does: each include read in place
 /// at its directive (each file once), macros expanded at each invocation, conditional
-/// assembly evaluated where it can be (both branches where not, with a warning).
+/// assembly evaluated where it can be (both branches where not, with a warning). The
+/// settings' modules follow, each read apart as the assembler reads a module of its own.
 FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
                             const std::string& sFName);
 

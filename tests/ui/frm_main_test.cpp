@@ -105,7 +105,7 @@ class FrmMainTest : public QObject {
   frmMain& OpenWindow(const QString& folder = QString());
   /// A folder holding main.asm with `source`.
   QString Project(const QByteArray& source);
-  /// Project() with an MPLAB X project file: main.asm for the PIC18F452.
+  /// Project() with an MPLAB X project file.
   QString MplabProject(const QByteArray& source, const QByteArray& project_file);
   void DoubleClickFile(const QString& name);
   /// Gives the window the keyboard back after a modal window, as a window manager would.
@@ -469,11 +469,16 @@ void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis_data() {
   QTest::addColumn<bool>("flow");
   QTest::addColumn<QString>("hierarchy");
   QTest::addColumn<QString>("status");
+  // The project joins delay.asm, with its routine delay and the call it makes, and names
+  // the processor; the classic analysis reads main.asm alone.
   QTest::newRow("flow analysis")
-      << true << kHierarchy + "; Stack: mainline 1; worst case 1 of 31 (PIC18F452)\n"
+      << true
+      << QStringLiteral(
+             "; mainline\n;   init\n;   delay\n;     init\n"
+             "; Stack: mainline 2; worst case 2 of 31 (PIC18F452)\n")
       << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard! (MPLAB X project)");
   QTest::newRow("classic analysis")
-      << false << kHierarchy
+      << false << QStringLiteral("; mainline\n;   init\n;   delay\n")
       << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!");
 }
 
@@ -487,6 +492,7 @@ void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis() {
       "  <logicalFolder name=\"root\" displayName=\"root\" projectFiles=\"true\">\n"
       "    <logicalFolder name=\"SourceFiles\" displayName=\"Source Files\">\n"
       "      <itemPath>main.asm</itemPath>\n"
+      "      <itemPath>delay.asm</itemPath>\n"
       "    </logicalFolder>\n"
       "  </logicalFolder>\n"
       "  <confs>\n"
@@ -495,7 +501,11 @@ void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis() {
       "    </conf>\n"
       "  </confs>\n"
       "</configurationDescriptor>\n";
-  OpenWindow(MplabProject(kProgram, project_file));
+  const QString folder = MplabProject(
+      "mainline\tcall\tinit\n\tcall\tdelay\n\tbra\tmainline\ninit\treturn\n", project_file);
+  WriteFile(folder, QStringLiteral("delay.asm"),
+            "\tglobal\tdelay\ndelay\tcall\tinit\n\treturn\ninit\treturn\n");
+  OpenWindow(folder);
   if (flow) Child<QAction>("FlowMenu")->trigger();
 
   DoubleClickFile(QStringLiteral("main.asm"));
