@@ -9,9 +9,13 @@
 namespace plindo {
 namespace {
 
-struct ContextFree {
-  void operator()(GVC_t* context) const { gvFreeContext(context); }
-};
+/// One Graphviz context for the whole process. Its plugins keep caches of their own (the
+/// text layout's last font, for one) that outlive a context: a second context after a freed
+/// one reads freed memory. So the context is made once and lives until the process ends.
+GVC_t* Context() {
+  static GVC_t* const context = gvContext();
+  return context;
+}
 
 struct GraphClose {
   void operator()(Agraph_t* graph) const { agclose(graph); }
@@ -33,8 +37,8 @@ std::string RenderSvg(GVC_t* context, Agraph_t* graph) {
 
 SvgDrawing DrawSvg(const std::string& dot, int max_nodes) {
   SvgDrawing drawing;
-  const std::unique_ptr<GVC_t, ContextFree> context(gvContext());
-  if (!context) return drawing;
+  GVC_t* const context = Context();
+  if (context == nullptr) return drawing;
   const std::unique_ptr<Agraph_t, GraphClose> graph(agmemread(dot.c_str()));
   if (!graph) return drawing;
   drawing.nodes = agnnodes(graph.get());
@@ -44,9 +48,9 @@ SvgDrawing DrawSvg(const std::string& dot, int max_nodes) {
   }
   char charset[] = "charset", latin1[] = "latin1", none[] = "";
   agsafeset(graph.get(), charset, latin1, none);
-  if (gvLayout(context.get(), graph.get(), "dot") != 0) return drawing;
-  drawing.svg = RenderSvg(context.get(), graph.get());
-  gvFreeLayout(context.get(), graph.get());
+  if (gvLayout(context, graph.get(), "dot") != 0) return drawing;
+  drawing.svg = RenderSvg(context, graph.get());
+  gvFreeLayout(context, graph.get());
   if (!drawing.svg.empty()) drawing.status = SvgDrawing::Status::kDrawn;
   return drawing;
 }
