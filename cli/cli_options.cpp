@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 

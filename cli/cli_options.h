@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/settings.h"
+#include "engine/common/settings.h"
 
 namespace plindo {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/line_ends.h"
+#include "engine/common/line_ends.h"
 
 namespace plindo {
 

@@ -12,8 +12,8 @@
 #include <QWidget>
 #include <string>
 
-#include "engine/call_graph_view.h"
-#include "engine/process_file.h"
+#include "engine/output/call_graph_view.h"
+#include "engine/run/process_file.h"
 #include "platform/clipboard.h"
 #include "platform/qt/settings_store.h"
 #include "ui/graph_tab.h"

@@ -4,7 +4,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "engine/settings.h"
+#include "engine/common/settings.h"
 
 namespace plindo {
 

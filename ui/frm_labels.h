@@ -6,7 +6,7 @@
 #include <array>
 #include <string>
 
-#include "engine/settings.h"
+#include "engine/common/settings.h"
 #include "ui/label_field.h"
 
 namespace plindo {

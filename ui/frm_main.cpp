@@ -5,11 +5,11 @@
 #include <QLayout>
 #include <QMenuBar>
 
-#include "engine/errors.h"
-#include "engine/mplab_project.h"
-#include "engine/process_file.h"
-#include "engine/project_run.h"
-#include "engine/text.h"
+#include "engine/common/errors.h"
+#include "engine/project/mplab_project.h"
+#include "engine/run/process_file.h"
+#include "engine/project/project_run.h"
+#include "engine/common/text.h"
 #include "ui/form_font.h"
 #include "ui/frm_about.h"
 #include "ui/frm_hierarchy.h"

@@ -7,8 +7,8 @@
 #include <QMenu>
 #include <string>
 
-#include "engine/host.h"
-#include "engine/settings.h"
+#include "engine/common/host.h"
+#include "engine/common/settings.h"
 #include "platform/file_system.h"
 #include "ui/drive_picker.h"
 #include "ui/file_picker.h"

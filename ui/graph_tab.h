@@ -7,8 +7,8 @@
 #include <QWidget>
 #include <string>
 
-#include "engine/call_graph_view.h"
-#include "engine/dot_output.h"
+#include "engine/output/call_graph_view.h"
+#include "engine/output/dot_output.h"
 #include "ui/graph_view.h"
 
 namespace plindo {

@@ -2,7 +2,7 @@
 
 #include <QKeyEvent>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 #include "ui/latin1.h"
 
 namespace plindo {

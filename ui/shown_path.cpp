@@ -3,7 +3,7 @@
 #include <QDir>
 #include <QFile>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 

@@ -1,4 +1,4 @@
-#include "engine/call_entries.h"
+#include "engine/classic/call_entries.h"
 
 #include <limits>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/token_list.h"
+#include "engine/common/token_list.h"
 
 namespace plindo {
 

@@ -1,6 +1,6 @@
-#include "engine/clist.h"
+#include "engine/classic/clist.h"
 
-#include "engine/errors.h"
+#include "engine/common/errors.h"
 
 namespace plindo {
 

@@ -1,6 +1,6 @@
-#include "engine/duplicate_removal.h"
+#include "engine/classic/duplicate_removal.h"
 
-#include "engine/name_index.h"
+#include "engine/common/name_index.h"
 
 #include <string_view>
 #include <unordered_set>

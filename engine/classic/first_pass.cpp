@@ -1,12 +1,12 @@
-#include "engine/first_pass.h"
+#include "engine/classic/first_pass.h"
 
 #include <algorithm>
 
-#include "engine/hierarchy_block.h"
-#include "engine/include_files.h"
-#include "engine/instruction_set.h"
-#include "engine/source_lines.h"
-#include "engine/text.h"
+#include "engine/files/hierarchy_block.h"
+#include "engine/common/include_files.h"
+#include "engine/common/instruction_set.h"
+#include "engine/classic/source_lines.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

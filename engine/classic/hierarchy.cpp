@@ -1,12 +1,12 @@
-#include "engine/hierarchy.h"
+#include "engine/common/hierarchy.h"
 
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
-#include "engine/errors.h"
-#include "engine/name_index.h"
-#include "engine/text.h"
+#include "engine/common/errors.h"
+#include "engine/common/name_index.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

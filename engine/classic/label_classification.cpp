@@ -1,9 +1,9 @@
-#include "engine/label_classification.h"
+#include "engine/classic/label_classification.h"
 
 #include <string_view>
 
-#include "engine/instruction_set.h"
-#include "engine/text.h"
+#include "engine/common/instruction_set.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -5,10 +5,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/name_index.h"
-#include "engine/settings.h"
-#include "engine/subroutines.h"
-#include "engine/token_list.h"
+#include "engine/common/name_index.h"
+#include "engine/common/settings.h"
+#include "engine/classic/subroutines.h"
+#include "engine/common/token_list.h"
 
 namespace plindo {
 

@@ -1,11 +1,11 @@
-#include "engine/macro_calls.h"
+#include "engine/classic/macro_calls.h"
 
-#include "engine/call_entries.h"
-#include "engine/errors.h"
-#include "engine/instruction_set.h"
-#include "engine/name_index.h"
-#include "engine/source_lines.h"
-#include "engine/text.h"
+#include "engine/classic/call_entries.h"
+#include "engine/common/errors.h"
+#include "engine/common/instruction_set.h"
+#include "engine/common/name_index.h"
+#include "engine/classic/source_lines.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

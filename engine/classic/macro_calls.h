@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/macro_table.h"
-#include "engine/run_context.h"
-#include "engine/source_files.h"
+#include "engine/classic/macro_table.h"
+#include "engine/common/run_context.h"
+#include "engine/classic/source_files.h"
 
 namespace plindo {
 

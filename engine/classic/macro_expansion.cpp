@@ -1,4 +1,4 @@
-#include "engine/macro_expansion.h"
+#include "engine/classic/macro_expansion.h"
 
 #include <algorithm>
 #include <functional>
@@ -6,9 +6,9 @@
 #include <unordered_set>
 #include <utility>
 
-#include "engine/call_entries.h"
-#include "engine/name_index.h"
-#include "engine/tokenizer.h"
+#include "engine/classic/call_entries.h"
+#include "engine/common/name_index.h"
+#include "engine/common/tokenizer.h"
 
 // Passes rebuild every list from the lists as they stand: a chain of macros that each invoke
 // one defined after them takes a pass per doubling of its depth, and with chains that grow with

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/macro_table.h"
-#include "engine/run_context.h"
+#include "engine/classic/macro_table.h"
+#include "engine/common/run_context.h"
 
 namespace plindo {
 

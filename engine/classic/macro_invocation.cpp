@@ -1,8 +1,8 @@
-#include "engine/macro_invocation.h"
+#include "engine/classic/macro_invocation.h"
 
 #include <vector>
 
-#include "engine/call_entries.h"
+#include "engine/classic/call_entries.h"
 
 namespace plindo {
 namespace {

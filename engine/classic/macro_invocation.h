@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
-#include "engine/macro_table.h"
-#include "engine/subroutines.h"
-#include "engine/token_list.h"
+#include "engine/classic/macro_table.h"
+#include "engine/classic/subroutines.h"
+#include "engine/common/token_list.h"
 
 namespace plindo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/clist.h"
-#include "engine/working_list.h"
+#include "engine/classic/clist.h"
+#include "engine/common/working_list.h"
 
 namespace plindo {
 

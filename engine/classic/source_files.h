@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/working_list.h"
+#include "engine/common/working_list.h"
 
 namespace plindo {
 

@@ -1,9 +1,9 @@
-#include "engine/source_lines.h"
+#include "engine/classic/source_lines.h"
 
 #include <exception>
 
-#include "engine/reserved_words.h"
-#include "engine/tokenizer.h"
+#include "engine/common/reserved_words.h"
+#include "engine/common/tokenizer.h"
 
 namespace plindo {
 

@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "engine/file_reading.h"
-#include "engine/run_context.h"
-#include "engine/text.h"
-#include "engine/tokenizer.h"
-#include "engine/working_list.h"
+#include "engine/common/file_reading.h"
+#include "engine/common/run_context.h"
+#include "engine/common/text.h"
+#include "engine/common/tokenizer.h"
+#include "engine/common/working_list.h"
 
 namespace plindo {
 

@@ -1,9 +1,9 @@
-#include "engine/sub_call_lists.h"
+#include "engine/classic/sub_call_lists.h"
 
 #include <unordered_set>
 
-#include "engine/errors.h"
-#include "engine/name_index.h"
+#include "engine/common/errors.h"
+#include "engine/common/name_index.h"
 
 namespace plindo {
 

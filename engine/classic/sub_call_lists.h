@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/clist.h"
+#include "engine/classic/clist.h"
 
 namespace plindo {
 

@@ -1,13 +1,13 @@
-#include "engine/subroutine_calls.h"
+#include "engine/classic/subroutine_calls.h"
 
 #include <string_view>
 
-#include "engine/instruction_set.h"
-#include "engine/label_classification.h"
-#include "engine/macro_invocation.h"
-#include "engine/name_index.h"
-#include "engine/source_lines.h"
-#include "engine/text.h"
+#include "engine/common/instruction_set.h"
+#include "engine/classic/label_classification.h"
+#include "engine/classic/macro_invocation.h"
+#include "engine/common/name_index.h"
+#include "engine/classic/source_lines.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/sub_call_lists.h"
-#include "engine/working_list.h"
+#include "engine/classic/sub_call_lists.h"
+#include "engine/common/working_list.h"
 
 namespace plindo {
 

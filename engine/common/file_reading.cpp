@@ -1,4 +1,4 @@
-#include "engine/file_reading.h"
+#include "engine/common/file_reading.h"
 
 #include <algorithm>
 #include <bit>
@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "engine/errors.h"
+#include "engine/common/errors.h"
 
 namespace plindo {
 namespace {

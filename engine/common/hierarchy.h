@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/run_context.h"
-#include "engine/subroutines.h"
+#include "engine/common/run_context.h"
+#include "engine/classic/subroutines.h"
 
 namespace plindo {
 

@@ -1,9 +1,9 @@
-#include "engine/include_files.h"
+#include "engine/common/include_files.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

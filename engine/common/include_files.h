@@ -6,8 +6,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/run_context.h"
-#include "engine/working_list.h"
+#include "engine/common/run_context.h"
+#include "engine/common/working_list.h"
 
 namespace plindo {
 

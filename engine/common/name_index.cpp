@@ -1,4 +1,4 @@
-#include "engine/name_index.h"
+#include "engine/common/name_index.h"
 
 #include <bit>
 

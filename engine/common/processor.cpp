@@ -1,8 +1,8 @@
-#include "engine/processor.h"
+#include "engine/common/processor.h"
 
 #include <cctype>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -1,7 +1,7 @@
-#include "engine/reserved_words.h"
+#include "engine/common/reserved_words.h"
 
-#include "engine/instruction_set.h"
-#include "engine/text.h"
+#include "engine/common/instruction_set.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 

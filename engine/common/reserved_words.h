@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/token_list.h"
+#include "engine/common/token_list.h"
 
 namespace plindo {
 

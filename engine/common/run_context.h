@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/host.h"
-#include "engine/settings.h"
-#include "engine/warnings.h"
+#include "engine/common/host.h"
+#include "engine/common/settings.h"
+#include "engine/common/warnings.h"
 #include "platform/file_system.h"
 
 namespace plindo {

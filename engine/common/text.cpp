@@ -1,4 +1,4 @@
-#include "engine/text.h"
+#include "engine/common/text.h"
 
 #include <algorithm>
 

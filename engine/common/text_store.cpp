@@ -1,4 +1,4 @@
-#include "engine/text_store.h"
+#include "engine/common/text_store.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "engine/token_list.h"
+#include "engine/common/token_list.h"
 
 namespace plindo {
 

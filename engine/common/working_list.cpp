@@ -1,6 +1,6 @@
-#include "engine/working_list.h"
+#include "engine/common/working_list.h"
 
-#include "engine/errors.h"
+#include "engine/common/errors.h"
 
 namespace plindo {
 namespace {

@@ -1,9 +1,9 @@
-#include "engine/backup.h"
+#include "engine/files/backup.h"
 
 #include <cstdio>
 
-#include "engine/errors.h"
-#include "engine/text.h"
+#include "engine/common/errors.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -1,8 +1,8 @@
-#include "engine/file_rewrite.h"
+#include "engine/files/file_rewrite.h"
 
-#include "engine/backup.h"
-#include "engine/errors.h"
-#include "engine/text.h"
+#include "engine/files/backup.h"
+#include "engine/common/errors.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -1,11 +1,11 @@
-#include "engine/hierarchy_block.h"
+#include "engine/files/hierarchy_block.h"
 
-#include "engine/errors.h"
-#include "engine/file_reading.h"
-#include "engine/file_rewrite.h"
-#include "engine/hierarchy_text.h"
-#include "engine/line_end_repair.h"
-#include "engine/text.h"
+#include "engine/common/errors.h"
+#include "engine/common/file_reading.h"
+#include "engine/files/file_rewrite.h"
+#include "engine/output/hierarchy_text.h"
+#include "engine/files/line_end_repair.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/hierarchy.h"
-#include "engine/run_context.h"
+#include "engine/common/hierarchy.h"
+#include "engine/common/run_context.h"
 
 namespace plindo {
 

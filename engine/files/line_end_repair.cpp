@@ -1,7 +1,7 @@
-#include "engine/line_end_repair.h"
+#include "engine/files/line_end_repair.h"
 
-#include "engine/file_reading.h"
-#include "engine/file_rewrite.h"
+#include "engine/common/file_reading.h"
+#include "engine/files/file_rewrite.h"
 
 namespace plindo {
 namespace {

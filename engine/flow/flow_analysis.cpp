@@ -1,10 +1,10 @@
-#include "engine/flow_analysis.h"
+#include "engine/flow/flow_analysis.h"
 
 #include <unordered_map>
 
-#include "engine/errors.h"
-#include "engine/flow_program.h"
-#include "engine/hierarchy_block.h"
+#include "engine/common/errors.h"
+#include "engine/flow/flow_program.h"
+#include "engine/files/hierarchy_block.h"
 
 namespace plindo {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/flow_depth.h"
+#include "engine/flow/flow_depth.h"
 
 #include <algorithm>
 

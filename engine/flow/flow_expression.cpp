@@ -1,9 +1,9 @@
-#include "engine/flow_expression.h"
+#include "engine/flow/flow_expression.h"
 
 #include <cctype>
 #include <string>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/flow_graph.h"
+#include "engine/flow/flow_graph.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/flow_depth.h"
-#include "engine/flow_expression.h"
-#include "engine/flow_line.h"
-#include "engine/text.h"
+#include "engine/flow/flow_depth.h"
+#include "engine/flow/flow_expression.h"
+#include "engine/flow/flow_line.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

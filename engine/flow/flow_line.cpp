@@ -1,6 +1,6 @@
-#include "engine/flow_line.h"
+#include "engine/flow/flow_line.h"
 
-#include "engine/reserved_words.h"
+#include "engine/common/reserved_words.h"
 
 namespace plindo {
 namespace {

@@ -1,15 +1,15 @@
-#include "engine/flow_program.h"
+#include "engine/flow/flow_program.h"
 
 #include <algorithm>
 #include <deque>
 #include <unordered_set>
 
-#include "engine/file_reading.h"
-#include "engine/flow_expression.h"
-#include "engine/flow_line.h"
-#include "engine/hierarchy_block.h"
-#include "engine/include_files.h"
-#include "engine/text.h"
+#include "engine/common/file_reading.h"
+#include "engine/flow/flow_expression.h"
+#include "engine/flow/flow_line.h"
+#include "engine/files/hierarchy_block.h"
+#include "engine/common/include_files.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

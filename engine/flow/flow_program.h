@@ -7,12 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/chunked_list.h"
-#include "engine/instruction_set.h"
-#include "engine/name_index.h"
-#include "engine/processor.h"
-#include "engine/run_context.h"
-#include "engine/text_store.h"
+#include "engine/common/chunked_list.h"
+#include "engine/common/instruction_set.h"
+#include "engine/common/name_index.h"
+#include "engine/common/processor.h"
+#include "engine/common/run_context.h"
+#include "engine/common/text_store.h"
 
 namespace plindo {
 

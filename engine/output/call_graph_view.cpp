@@ -1,10 +1,10 @@
-#include "engine/call_graph_view.h"
+#include "engine/output/call_graph_view.h"
 
 #include <algorithm>
 #include <unordered_map>
 
-#include "engine/flow_depth.h"
-#include "engine/process_file.h"
+#include "engine/flow/flow_depth.h"
+#include "engine/run/process_file.h"
 
 namespace plindo {
 namespace {

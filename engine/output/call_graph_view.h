@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/hierarchy.h"
-#include "engine/warnings.h"
+#include "engine/common/hierarchy.h"
+#include "engine/common/warnings.h"
 
 namespace plindo {
 

@@ -1,7 +1,7 @@
-#include "engine/clipboard_output.h"
+#include "engine/output/clipboard_output.h"
 
-#include "engine/errors.h"
-#include "engine/hierarchy_text.h"
+#include "engine/common/errors.h"
+#include "engine/output/hierarchy_text.h"
 
 namespace plindo {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/hierarchy.h"
-#include "engine/line_ends.h"
+#include "engine/common/hierarchy.h"
+#include "engine/common/line_ends.h"
 #include "platform/clipboard.h"
 
 namespace plindo {

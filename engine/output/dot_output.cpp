@@ -1,4 +1,4 @@
-#include "engine/dot_output.h"
+#include "engine/output/dot_output.h"
 
 #include <algorithm>
 #include <set>

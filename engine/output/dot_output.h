@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/call_graph_view.h"
+#include "engine/output/call_graph_view.h"
 
 namespace plindo {
 

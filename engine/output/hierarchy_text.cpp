@@ -1,4 +1,4 @@
-#include "engine/hierarchy_text.h"
+#include "engine/output/hierarchy_text.h"
 
 namespace plindo {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/hierarchy.h"
+#include "engine/common/hierarchy.h"
 
 namespace plindo {
 

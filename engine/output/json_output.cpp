@@ -1,4 +1,4 @@
-#include "engine/json_output.h"
+#include "engine/output/json_output.h"
 
 #include <nlohmann/json.hpp>
 

@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/call_graph_view.h"
-#include "engine/hierarchy.h"
-#include "engine/warnings.h"
+#include "engine/output/call_graph_view.h"
+#include "engine/common/hierarchy.h"
+#include "engine/common/warnings.h"
 
 namespace plindo {
 

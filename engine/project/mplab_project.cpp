@@ -1,13 +1,13 @@
-#include "engine/mplab_project.h"
+#include "engine/project/mplab_project.h"
 
 #include <rapidxml/rapidxml.hpp>
 
 #include <algorithm>
 #include <string_view>
 
-#include "engine/errors.h"
-#include "engine/hierarchy_block.h"
-#include "engine/text.h"
+#include "engine/common/errors.h"
+#include "engine/files/hierarchy_block.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

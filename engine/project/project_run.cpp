@@ -1,12 +1,12 @@
-#include "engine/project_run.h"
+#include "engine/project/project_run.h"
 
 #include <algorithm>
 #include <string_view>
 #include <system_error>
 
-#include "engine/errors.h"
-#include "engine/file_reading.h"
-#include "engine/hierarchy_block.h"
+#include "engine/common/errors.h"
+#include "engine/common/file_reading.h"
+#include "engine/files/hierarchy_block.h"
 #include "platform/utf8_path.h"
 
 namespace plindo {

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/mplab_project.h"
-#include "engine/settings.h"
+#include "engine/project/mplab_project.h"
+#include "engine/common/settings.h"
 #include "platform/file_system.h"
 
 namespace plindo {

@@ -1,20 +1,20 @@
-#include "engine/process_file.h"
+#include "engine/run/process_file.h"
 
 #include <algorithm>
 #include <exception>
 #include <new>
 #include <unordered_set>
 
-#include "engine/clipboard_output.h"
-#include "engine/duplicate_removal.h"
-#include "engine/errors.h"
-#include "engine/first_pass.h"
-#include "engine/flow_analysis.h"
-#include "engine/hierarchy_block.h"
-#include "engine/macro_calls.h"
-#include "engine/macro_expansion.h"
-#include "engine/subroutine_calls.h"
-#include "engine/text.h"
+#include "engine/output/clipboard_output.h"
+#include "engine/classic/duplicate_removal.h"
+#include "engine/common/errors.h"
+#include "engine/classic/first_pass.h"
+#include "engine/flow/flow_analysis.h"
+#include "engine/files/hierarchy_block.h"
+#include "engine/classic/macro_calls.h"
+#include "engine/classic/macro_expansion.h"
+#include "engine/classic/subroutine_calls.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/flow_analysis.h"
-#include "engine/hierarchy.h"
-#include "engine/macro_table.h"
-#include "engine/run_context.h"
-#include "engine/source_files.h"
-#include "engine/subroutines.h"
-#include "engine/warnings.h"
+#include "engine/flow/flow_analysis.h"
+#include "engine/common/hierarchy.h"
+#include "engine/classic/macro_table.h"
+#include "engine/common/run_context.h"
+#include "engine/classic/source_files.h"
+#include "engine/classic/subroutines.h"
+#include "engine/common/warnings.h"
 #include "platform/clipboard.h"
 
 namespace plindo {

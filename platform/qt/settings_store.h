@@ -4,7 +4,7 @@
 #include <QString>
 #include <memory>
 
-#include "engine/settings.h"
+#include "engine/common/settings.h"
 
 namespace plindo {
 

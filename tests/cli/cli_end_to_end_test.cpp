@@ -4,8 +4,8 @@
 #include <filesystem>
 #include <string_view>
 
-#include "engine/line_ends.h"
-#include "engine/text.h"
+#include "engine/common/line_ends.h"
+#include "engine/common/text.h"
 #include "platform/utf8_path.h"
 #include "plindo/version.h"
 #include "tests/support/cli_runner.h"

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

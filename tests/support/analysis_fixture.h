@@ -2,9 +2,9 @@
 
 #include <string>
 
-#include "engine/process_file.h"
-#include "engine/run_context.h"
-#include "engine/settings.h"
+#include "engine/run/process_file.h"
+#include "engine/common/run_context.h"
+#include "engine/common/settings.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_folder.h"

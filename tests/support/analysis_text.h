@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/hierarchy.h"
-#include "engine/macro_table.h"
-#include "engine/subroutines.h"
+#include "engine/common/hierarchy.h"
+#include "engine/classic/macro_table.h"
+#include "engine/classic/subroutines.h"
 
 namespace plindo {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/host.h"
+#include "engine/common/host.h"
 #include "platform/clipboard.h"
 
 namespace plindo {

@@ -9,7 +9,7 @@
 #include <iterator>
 #include <random>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 #include "platform/utf8_path.h"
 
 namespace plindo {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "engine/line_ends.h"
+#include "engine/common/line_ends.h"
 
 namespace plindo {
 

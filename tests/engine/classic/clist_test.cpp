@@ -1,9 +1,9 @@
-#include "engine/clist.h"
+#include "engine/classic/clist.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
-#include "engine/working_list.h"
+#include "engine/common/errors.h"
+#include "engine/common/working_list.h"
 
 namespace plindo {
 namespace {

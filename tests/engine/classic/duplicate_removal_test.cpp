@@ -1,4 +1,4 @@
-#include "engine/duplicate_removal.h"
+#include "engine/classic/duplicate_removal.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/first_pass.h"
+#include "engine/classic/first_pass.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 #include "tests/support/analysis_fixture.h"
 
 namespace plindo {

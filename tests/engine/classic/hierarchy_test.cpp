@@ -1,9 +1,9 @@
-#include "engine/hierarchy.h"
+#include "engine/common/hierarchy.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
-#include "engine/hierarchy_text.h"
+#include "engine/common/errors.h"
+#include "engine/output/hierarchy_text.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
 

@@ -1,9 +1,9 @@
-#include "engine/macro_calls.h"
+#include "engine/classic/macro_calls.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
-#include "engine/first_pass.h"
+#include "engine/common/errors.h"
+#include "engine/classic/first_pass.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
 

@@ -1,12 +1,12 @@
-#include "engine/macro_expansion.h"
+#include "engine/classic/macro_expansion.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "engine/duplicate_removal.h"
-#include "engine/first_pass.h"
-#include "engine/macro_calls.h"
+#include "engine/classic/duplicate_removal.h"
+#include "engine/classic/first_pass.h"
+#include "engine/classic/macro_calls.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
 

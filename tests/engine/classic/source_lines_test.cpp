@@ -1,4 +1,4 @@
-#include "engine/source_lines.h"
+#include "engine/classic/source_lines.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/sub_call_lists.h"
+#include "engine/classic/sub_call_lists.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/common/errors.h"
 
 namespace plindo {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/subroutine_calls.h"
+#include "engine/classic/subroutine_calls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "engine/file_reading.h"
+#include "engine/common/file_reading.h"
 
 #include <cstdint>
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/common/errors.h"
 #include "tests/support/temp_folder.h"
 
 namespace plindo {

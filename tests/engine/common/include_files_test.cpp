@@ -1,8 +1,8 @@
-#include "engine/include_files.h"
+#include "engine/common/include_files.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/text.h"
+#include "engine/common/text.h"
 #include "tests/support/analysis_fixture.h"
 
 namespace plindo {

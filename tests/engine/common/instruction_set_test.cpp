@@ -1,4 +1,4 @@
-#include "engine/instruction_set.h"
+#include "engine/common/instruction_set.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // Directives and mnemonics written from the first column are read as if indented.
-#include "engine/reserved_words.h"
+#include "engine/common/reserved_words.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/process_file.h"
-#include "engine/source_lines.h"
+#include "engine/run/process_file.h"
+#include "engine/classic/source_lines.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
 #include "tests/support/text_lines.h"

@@ -1,4 +1,4 @@
-#include "engine/tokenizer.h"
+#include "engine/common/tokenizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/backup.h"
+#include "engine/files/backup.h"
 
 #include <filesystem>
 

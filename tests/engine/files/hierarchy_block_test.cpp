@@ -1,4 +1,4 @@
-#include "engine/hierarchy_block.h"
+#include "engine/files/hierarchy_block.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "engine/line_end_repair.h"
+#include "engine/files/line_end_repair.h"
 
 #include <filesystem>
 

@@ -1,4 +1,4 @@
-#include "engine/flow_analysis.h"
+#include "engine/flow/flow_analysis.h"
 
 #include <gtest/gtest.h>
 

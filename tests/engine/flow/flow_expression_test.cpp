@@ -1,10 +1,10 @@
-#include "engine/flow_expression.h"
+#include "engine/flow/flow_expression.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 
-#include "engine/processor.h"
+#include "engine/common/processor.h"
 
 namespace plindo {
 namespace {

@@ -1,4 +1,4 @@
-#include "engine/flow_line.h"
+#include "engine/flow/flow_line.h"
 
 #include <gtest/gtest.h>
 

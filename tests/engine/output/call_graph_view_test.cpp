@@ -1,4 +1,4 @@
-#include "engine/call_graph_view.h"
+#include "engine/output/call_graph_view.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/mplab_project.h"
+#include "engine/project/mplab_project.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
+#include "engine/common/errors.h"
 #include "platform/file_system.h"
 #include "tests/support/temp_folder.h"
 

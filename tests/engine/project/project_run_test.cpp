@@ -1,9 +1,9 @@
-#include "engine/project_run.h"
+#include "engine/project/project_run.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/errors.h"
-#include "engine/text.h"
+#include "engine/common/errors.h"
+#include "engine/common/text.h"
 #include "tests/support/temp_folder.h"
 
 namespace plindo {

@@ -1,12 +1,12 @@
-#include "engine/process_file.h"
+#include "engine/run/process_file.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
-#include "engine/include_files.h"
-#include "engine/text.h"
+#include "engine/common/include_files.h"
+#include "engine/common/text.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/text_lines.h"
 

@@ -1,8 +1,8 @@
 // One whole run on a typical file, with each kind of line end.
 #include <gtest/gtest.h>
 
-#include "engine/line_ends.h"
-#include "engine/text.h"
+#include "engine/common/line_ends.h"
+#include "engine/common/text.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/road.h"
 
