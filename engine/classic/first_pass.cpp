@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/files/hierarchy_block.h"
+#include "engine/common/marker_line.h"
 #include "engine/common/include_files.h"
 #include "engine/common/instruction_set.h"
 #include "engine/classic/source_lines.h"

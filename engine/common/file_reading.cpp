@@ -199,4 +199,13 @@ bool LineReader::Next(std::string_view& line) {
   }
 }
 
+std::string ReadAll(FileSystem& files, const std::string& path) {
+  ChunkReader chunks(files, path);
+  std::string bytes;
+  for (std::string_view piece = chunks.NextChunk(); !piece.empty(); piece = chunks.NextChunk()) {
+    bytes.append(piece);
+  }
+  return bytes;
+}
+
 }  // namespace plindo

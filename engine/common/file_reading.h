@@ -77,4 +77,7 @@ class LineReader {
   std::string spill_;  // a line that does not lie whole in one piece
 };
 
+/// Every byte of a file.
+std::string ReadAll(FileSystem& files, const std::string& path);
+
 }  // namespace plindo

@@ -2,6 +2,7 @@
 
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
+#include "engine/common/marker_line.h"
 #include "engine/files/file_rewrite.h"
 #include "engine/output/hierarchy_text.h"
 #include "engine/files/line_end_repair.h"
@@ -87,8 +88,6 @@ class StringFile : public OutputFile {
 
 }  // namespace
 
-bool IsMarkerLine(std::string_view line) { return ContainsIgnoringCase(line, "program hierarchy"); }
-
 bool IsOldBlockLine(std::string_view line) {
   std::size_t first = line.find_first_not_of(" \t");
   return first != std::string_view::npos && line[first] == ';' &&
@@ -101,15 +100,6 @@ std::string RenderUpdate(RunContext& ctx, const Hierarchy& hierarchy, const std:
   BlockWriter(ctx, hierarchy, path, out).Copy();
   out.Flush();
   return std::move(file.bytes);
-}
-
-std::string ReadAll(FileSystem& files, const std::string& path) {
-  ChunkReader chunks(files, path);
-  std::string bytes;
-  for (std::string_view piece = chunks.NextChunk(); !piece.empty(); piece = chunks.NextChunk()) {
-    bytes.append(piece);
-  }
-  return bytes;
 }
 
 FileUpdate AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path) {

@@ -8,9 +8,6 @@
 
 namespace plindo {
 
-/// A line that holds "program hierarchy" in any letter case.
-bool IsMarkerLine(std::string_view line);
-
 /// A line of an old hierarchy block: a comment line (its first character other than blank
 /// or tab is ";") without ";;". Any other line ends the block.
 bool IsOldBlockLine(std::string_view line);
@@ -28,8 +25,5 @@ FileUpdate AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::str
 
 /// What the file at `path` would hold after the block update (without the line-end repair).
 std::string RenderUpdate(RunContext& ctx, const Hierarchy& hierarchy, const std::string& path);
-
-/// Every byte of a file.
-std::string ReadAll(FileSystem& files, const std::string& path);
 
 }  // namespace plindo

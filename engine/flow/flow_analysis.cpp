@@ -4,7 +4,6 @@
 
 #include "engine/common/errors.h"
 #include "engine/flow/flow_program.h"
-#include "engine/files/hierarchy_block.h"
 
 namespace plindo {
 namespace {

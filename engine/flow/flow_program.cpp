@@ -7,7 +7,7 @@
 #include "engine/common/file_reading.h"
 #include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_line.h"
-#include "engine/files/hierarchy_block.h"
+#include "engine/common/marker_line.h"
 #include "engine/common/include_files.h"
 #include "engine/common/text.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "engine/common/errors.h"
-#include "engine/files/hierarchy_block.h"
+#include "engine/common/file_reading.h"
 #include "engine/common/text.h"
 
 namespace plindo {

@@ -6,7 +6,7 @@
 
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
-#include "engine/files/hierarchy_block.h"
+#include "engine/common/marker_line.h"
 #include "platform/utf8_path.h"
 
 namespace plindo {
