@@ -1,8 +1,8 @@
 #include "cli/console_host.h"
 
 #include "cli/console_text.h"
-#include "engine/run/process_file.h"
 #include "engine/common/text.h"
+#include "engine/run/process_file.h"
 
 namespace plindo {
 

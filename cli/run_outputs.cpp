@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "cli/console_text.h"
+#include "engine/common/text.h"
+#include "engine/files/hierarchy_block.h"
 #include "engine/output/call_graph_view.h"
 #include "engine/output/dot_output.h"
-#include "engine/files/hierarchy_block.h"
 #include "engine/output/json_output.h"
-#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "cli/cli_options.h"
-#include "engine/run/process_file.h"
 #include "engine/common/run_context.h"
+#include "engine/run/process_file.h"
 #include "platform/clipboard.h"
 
 namespace plindo {

@@ -10,10 +10,10 @@
 #include <QShortcut>
 #include <QVBoxLayout>
 
-#include "engine/output/hierarchy_text.h"
-#include "engine/output/json_output.h"
 #include "engine/common/line_ends.h"
 #include "engine/common/text.h"
+#include "engine/output/hierarchy_text.h"
+#include "engine/output/json_output.h"
 #include "ui/hierarchy_model.h"
 #include "ui/latin1.h"
 #include "ui/message_box.h"

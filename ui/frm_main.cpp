@@ -6,10 +6,10 @@
 #include <QMenuBar>
 
 #include "engine/common/errors.h"
-#include "engine/project/mplab_project.h"
-#include "engine/run/process_file.h"
-#include "engine/project/project_run.h"
 #include "engine/common/text.h"
+#include "engine/project/mplab_project.h"
+#include "engine/project/project_run.h"
+#include "engine/run/process_file.h"
 #include "ui/form_font.h"
 #include "ui/frm_about.h"
 #include "ui/frm_hierarchy.h"

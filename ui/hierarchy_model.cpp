@@ -3,8 +3,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/output/hierarchy_text.h"
 #include "engine/common/text.h"
+#include "engine/output/hierarchy_text.h"
 #include "ui/latin1.h"
 #include "ui/shown_path.h"
 

@@ -3,8 +3,8 @@
 #include <QColor>
 #include <QStandardItemModel>
 
-#include "engine/output/call_graph_view.h"
 #include "engine/common/hierarchy.h"
+#include "engine/output/call_graph_view.h"
 
 namespace plindo {
 

@@ -4,8 +4,8 @@
 
 #include "engine/classic/clist.h"
 #include "engine/classic/macro_table.h"
-#include "engine/common/run_context.h"
 #include "engine/classic/subroutines.h"
+#include "engine/common/run_context.h"
 
 namespace plindo {
 

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "engine/common/marker_line.h"
+#include "engine/classic/source_lines.h"
 #include "engine/common/include_files.h"
 #include "engine/common/instruction_set.h"
-#include "engine/classic/source_lines.h"
+#include "engine/common/marker_line.h"
 #include "engine/common/text.h"
 
 namespace plindo {

@@ -3,8 +3,8 @@
 #include <string>
 
 #include "engine/classic/macro_table.h"
-#include "engine/common/run_context.h"
 #include "engine/classic/source_files.h"
+#include "engine/common/run_context.h"
 
 namespace plindo {
 

@@ -5,9 +5,9 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/classic/subroutines.h"
 #include "engine/common/name_index.h"
 #include "engine/common/settings.h"
-#include "engine/classic/subroutines.h"
 #include "engine/common/token_list.h"
 
 namespace plindo {

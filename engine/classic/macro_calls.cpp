@@ -1,10 +1,10 @@
 #include "engine/classic/macro_calls.h"
 
 #include "engine/classic/call_entries.h"
+#include "engine/classic/source_lines.h"
 #include "engine/common/errors.h"
 #include "engine/common/instruction_set.h"
 #include "engine/common/name_index.h"
-#include "engine/classic/source_lines.h"
 #include "engine/common/text.h"
 
 namespace plindo {

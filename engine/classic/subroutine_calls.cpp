@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "engine/common/instruction_set.h"
 #include "engine/classic/label_classification.h"
 #include "engine/classic/macro_invocation.h"
-#include "engine/common/name_index.h"
 #include "engine/classic/source_lines.h"
+#include "engine/common/instruction_set.h"
+#include "engine/common/name_index.h"
 #include "engine/common/text.h"
 
 namespace plindo {

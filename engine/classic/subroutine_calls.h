@@ -3,9 +3,9 @@
 #include <string>
 
 #include "engine/classic/macro_table.h"
-#include "engine/common/run_context.h"
 #include "engine/classic/source_files.h"
 #include "engine/classic/subroutines.h"
+#include "engine/common/run_context.h"
 
 namespace plindo {
 

@@ -1,12 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <string>
 #include <vector>
-
-#include "engine/common/run_context.h"
-#include "engine/classic/subroutines.h"
 
 namespace plindo {
 
@@ -34,10 +30,5 @@ struct Hierarchy {
   /// Lines written after the trees (the stack figures of the flow analysis).
   std::vector<std::string> notes;
 };
-
-/// Builds the hierarchy from the subroutines' call lists; no value when there is no main
-/// routine. Raises LimitError when it would pass kMaxHierarchyEntries.
-std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
-                                           const std::string& sFName);
 
 }  // namespace plindo

@@ -1,8 +1,8 @@
 #include "engine/files/file_rewrite.h"
 
-#include "engine/files/backup.h"
 #include "engine/common/errors.h"
 #include "engine/common/text.h"
+#include "engine/files/backup.h"
 
 namespace plindo {
 namespace {

@@ -3,10 +3,10 @@
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
 #include "engine/common/marker_line.h"
-#include "engine/files/file_rewrite.h"
-#include "engine/output/hierarchy_text.h"
-#include "engine/files/line_end_repair.h"
 #include "engine/common/text.h"
+#include "engine/files/file_rewrite.h"
+#include "engine/files/line_end_repair.h"
+#include "engine/output/hierarchy_text.h"
 
 namespace plindo {
 namespace {

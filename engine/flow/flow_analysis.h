@@ -3,11 +3,11 @@
 #include <optional>
 #include <string>
 
-#include "engine/flow/flow_depth.h"
-#include "engine/flow/flow_graph.h"
 #include "engine/common/hierarchy.h"
 #include "engine/common/processor.h"
 #include "engine/common/run_context.h"
+#include "engine/flow/flow_depth.h"
+#include "engine/flow/flow_graph.h"
 
 namespace plindo {
 

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/flow/flow_graph.h"
 #include "engine/common/processor.h"
+#include "engine/flow/flow_graph.h"
 
 namespace plindo {
 

@@ -6,10 +6,10 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include "engine/common/text.h"
 #include "engine/flow/flow_depth.h"
 #include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_line.h"
-#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/flow/flow_program.h"
 #include "engine/common/hierarchy.h"
 #include "engine/common/run_context.h"
+#include "engine/flow/flow_program.h"
 
 namespace plindo {
 

@@ -5,11 +5,11 @@
 #include <unordered_set>
 
 #include "engine/common/file_reading.h"
+#include "engine/common/include_files.h"
+#include "engine/common/marker_line.h"
+#include "engine/common/text.h"
 #include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_line.h"
-#include "engine/common/marker_line.h"
-#include "engine/common/include_files.h"
-#include "engine/common/text.h"
 
 namespace plindo {
 namespace {

@@ -4,7 +4,7 @@
 #include <unordered_map>
 
 #include "engine/flow/flow_depth.h"
-#include "engine/run/process_file.h"
+#include "engine/run/run_result.h"
 
 namespace plindo {
 namespace {

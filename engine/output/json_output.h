@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/output/call_graph_view.h"
 #include "engine/common/hierarchy.h"
 #include "engine/common/warnings.h"
+#include "engine/output/call_graph_view.h"
 
 namespace plindo {
 

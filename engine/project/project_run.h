@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "engine/project/mplab_project.h"
 #include "engine/common/settings.h"
+#include "engine/project/mplab_project.h"
 #include "platform/file_system.h"
 
 namespace plindo {

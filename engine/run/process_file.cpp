@@ -5,16 +5,13 @@
 #include <new>
 #include <unordered_set>
 
-#include "engine/output/clipboard_output.h"
-#include "engine/classic/duplicate_removal.h"
+#include "engine/classic/call_analysis.h"
+#include "engine/classic/generate_hierarchy.h"
 #include "engine/common/errors.h"
-#include "engine/classic/first_pass.h"
-#include "engine/flow/flow_analysis.h"
-#include "engine/files/hierarchy_block.h"
-#include "engine/classic/macro_calls.h"
-#include "engine/classic/macro_expansion.h"
-#include "engine/classic/subroutine_calls.h"
 #include "engine/common/text.h"
+#include "engine/files/hierarchy_block.h"
+#include "engine/flow/flow_analysis.h"
+#include "engine/output/clipboard_output.h"
 
 namespace plindo {
 namespace {
@@ -85,20 +82,6 @@ RunResult Failed(const RunContext& ctx, std::string reason, std::string file = "
 }
 
 }  // namespace
-
-CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path,
-                          const std::string& sFName) {
-  FirstPassResult first = FirstPass(ctx, chosen_path, sFName);
-  CallAnalysis analysis{std::move(first.files), std::move(first.macros), {}};
-  GetMacroCalls(ctx, analysis.files, analysis.macros, sFName);
-  MacroChains chains;
-  while (ExpandMacros(ctx, analysis.macros, chains, sFName)) {
-  }
-  KillMacroDuplicates(ctx, analysis.macros, sFName);
-  analysis.subs = GetSubCalls(ctx, analysis.files, analysis.macros, sFName);
-  KillSubDuplicates(ctx, analysis.subs, sFName);
-  return analysis;
-}
 
 RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
                       const std::string& sFName) {

@@ -1,58 +1,12 @@
 #pragma once
 
-#include <cstdint>
-#include <optional>
 #include <string>
-#include <vector>
 
-#include "engine/flow/flow_analysis.h"
-#include "engine/common/hierarchy.h"
-#include "engine/classic/macro_table.h"
 #include "engine/common/run_context.h"
-#include "engine/classic/source_files.h"
-#include "engine/classic/subroutines.h"
-#include "engine/common/warnings.h"
+#include "engine/run/run_result.h"
 #include "platform/clipboard.h"
 
 namespace plindo {
-
-/// What the passes up to the removal of the subroutines' repeats find.
-struct CallAnalysis {
-  SourceFiles files;
-  MacroTable macros;
-  Subroutines subs;
-};
-
-/// How a run ended. kTextOut: the hierarchy went to the front end's text sink.
-enum class RunOutcome { kUpdated, kTextOut, kMainNotFound, kFailed };
-
-/// What ended a failed run: the file and line concerned where known ("" and 0 where not),
-/// and the text that says what went wrong.
-struct RunFailure {
-  std::string file;
-  int64_t line = 0;
-  std::string reason;
-};
-
-/// The outcome of a run, for the front end to word.
-struct RunResult {
-  RunOutcome outcome = RunOutcome::kFailed;
-  Hierarchy hierarchy;     // empty unless the hierarchy was made
-  std::string backup;      // kUpdated: where the chosen file's earlier content is kept
-  bool unchanged = false;  // kUpdated: the file held this block already; nothing written
-  bool marker = false;     // the chosen file holds the marker line
-  /// kMainNotFound: up to five labels that look like entry points (reached by no call, and
-  /// with the flow analysis by no jump, and calling others).
-  std::vector<std::string> entry_candidates;
-  RunFailure failure;  // kFailed only
-  std::vector<Warning> warnings;
-  std::optional<FlowAnalysis> flow;  // the flow analysis, when it was chosen
-};
-
-/// The passes from the first pass to the removal of the subroutines' repeats, on the chosen
-/// file at `chosen_path` and the files it includes.
-CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path,
-                          const std::string& sFName);
 
 /// One analysis run of the file sFName in the folder sPath, up to the hierarchy in the file
 /// (when the settings ask for it and the file holds the marker) or in the text sink. Never

@@ -28,9 +28,9 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/run/process_file.h"
 #include "engine/common/run_context.h"
 #include "engine/common/settings.h"
+#include "engine/run/process_file.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/memory_file_system.h"
 

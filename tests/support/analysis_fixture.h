@@ -2,9 +2,10 @@
 
 #include <string>
 
-#include "engine/run/process_file.h"
+#include "engine/classic/call_analysis.h"
 #include "engine/common/run_context.h"
 #include "engine/common/settings.h"
+#include "engine/run/process_file.h"
 #include "tests/support/failing_file_system.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/temp_folder.h"

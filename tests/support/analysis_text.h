@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/common/hierarchy.h"
 #include "engine/classic/macro_table.h"
 #include "engine/classic/subroutines.h"
+#include "engine/common/hierarchy.h"
 
 namespace plindo {
 

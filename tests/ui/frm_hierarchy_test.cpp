@@ -15,9 +15,9 @@
 #include <functional>
 #include <memory>
 
-#include "engine/output/hierarchy_text.h"
 #include "engine/common/line_ends.h"
 #include "engine/common/text.h"
+#include "engine/output/hierarchy_text.h"
 #include "platform/file_system.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/ui_test_support.h"

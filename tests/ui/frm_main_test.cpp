@@ -12,8 +12,8 @@
 #include <QTest>
 #include <memory>
 
-#include "engine/run/process_file.h"
 #include "engine/common/run_context.h"
+#include "engine/run/process_file.h"
 #include "platform/mplab_path.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/ui_test_support.h"

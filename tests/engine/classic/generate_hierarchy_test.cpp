@@ -1,4 +1,4 @@
-#include "engine/common/hierarchy.h"
+#include "engine/classic/generate_hierarchy.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/common/errors.h"
 #include "engine/classic/first_pass.h"
+#include "engine/common/errors.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
 

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/run/process_file.h"
 #include "engine/classic/source_lines.h"
+#include "engine/run/process_file.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/analysis_text.h"
 #include "tests/support/text_lines.h"

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/common/errors.h"
-#include "engine/files/file_rewrite.h"
 #include "engine/classic/first_pass.h"
 #include "engine/classic/subroutine_calls.h"
+#include "engine/common/errors.h"
+#include "engine/files/file_rewrite.h"
 #include "tests/support/analysis_fixture.h"
 
 namespace plindo {

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/run/process_file.h"
 #include "engine/common/text.h"
+#include "engine/run/process_file.h"
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/text_lines.h"
 
