@@ -3,11 +3,11 @@
 #include <QStringList>
 
 #include "platform/qt/qt_clipboard.h"
-#include "platform/qt/settings_store.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/system_shell.h"
 #include "plindo/version.h"
 #include "ui/frm_main.h"
+#include "ui/settings_store.h"
 
 // Starts the desktop program: plindo [--flow] [--show-hierarchy] [FOLDER].
 int main(int argc, char* argv[]) {

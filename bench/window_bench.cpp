@@ -21,10 +21,10 @@
 #include <ctime>
 
 #include "platform/qt/qt_clipboard.h"
-#include "platform/qt/settings_store.h"
 #include "platform/qt/single_instance.h"
 #include "platform/qt/system_shell.h"
 #include "ui/frm_main.h"
+#include "ui/settings_store.h"
 
 namespace plindo {
 namespace {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/console_text.h"
+#include "engine/common/file_reading.h"
 #include "engine/common/text.h"
 #include "engine/files/hierarchy_block.h"
 #include "engine/output/call_graph_view.h"

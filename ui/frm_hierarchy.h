@@ -15,10 +15,10 @@
 #include "engine/output/call_graph_view.h"
 #include "engine/run/process_file.h"
 #include "platform/clipboard.h"
-#include "platform/qt/settings_store.h"
 #include "ui/graph_tab.h"
 #include "ui/hierarchy_model.h"
 #include "ui/result_export.h"
+#include "ui/settings_store.h"
 
 namespace plindo {
 

@@ -1,4 +1,4 @@
-#include "platform/qt/settings_store.h"
+#include "ui/settings_store.h"
 
 namespace plindo {
 

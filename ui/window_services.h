@@ -1,9 +1,9 @@
 #pragma once
 
 #include "platform/clipboard.h"
-#include "platform/qt/settings_store.h"
 #include "platform/qt/single_instance.h"
 #include "platform/shell.h"
+#include "ui/settings_store.h"
 
 namespace plindo {
 

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/qt/qt_clipboard.h"
-#include "platform/qt/settings_store.h"
 #include "platform/qt/single_instance.h"
 #include "platform/shell.h"
+#include "ui/settings_store.h"
 #include "ui/window_services.h"
 
 namespace plindo {
