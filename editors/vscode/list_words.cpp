@@ -1,8 +1,8 @@
 // Prints the words of the engine's instruction-set table, one a line as "KIND WORD", for the
-// extension's build to make the grammar's word lists from. Kinds: "preprocessor" (a word
-// that starts with #), "directive", "control" (an instruction that changes the flow of
-// control) and "instruction". Words the assembler does not reserve are left out: they are
-// naming conventions, not keywords.
+// extension's build to make the grammar's word lists from. A directive's kind is what it does
+// ("include", "macro", "endm", "data", "symbol", "section", "other"); an instruction's is
+// "control" when it changes the flow of control, else "instruction". Words the assembler does
+// not reserve are left out: they are naming conventions, not keywords.
 #include <cstdio>
 #include <string_view>
 
@@ -11,10 +11,25 @@
 namespace {
 
 std::string_view KindOf(const plindo::WordInfo& info) {
-  if (info.word.starts_with('#')) return "preprocessor";
-  if (info.directive != plindo::Directive::kNone) return "directive";
-  if (info.flow != plindo::Flow::kNone) return "control";
-  return "instruction";
+  switch (info.directive) {
+    case plindo::Directive::kNone:
+      return info.flow == plindo::Flow::kNone ? "instruction" : "control";
+    case plindo::Directive::kInclude:
+      return "include";
+    case plindo::Directive::kMacro:
+      return "macro";
+    case plindo::Directive::kEndm:
+      return "endm";
+    case plindo::Directive::kData:
+      return "data";
+    case plindo::Directive::kSymbol:
+      return "symbol";
+    case plindo::Directive::kSection:
+      return "section";
+    case plindo::Directive::kOther:
+      break;
+  }
+  return "other";
 }
 
 }  // namespace
