@@ -216,6 +216,7 @@ const notations: Row[] = [
     ],
   },
   { line: 'MOVLW 5', expect: [['MOVLW', instruction]], absent: [label] },
+  { line: 'done:return', expect: [['done', label], ['return', control]] },
   { line: 'next_1 nop', expect: [['next_1', label], ['nop', instruction]] },
   { line: '        movlp   0x08', expect: [['movlp', instruction]] },
   { line: '        moviw   ++FSR0', expect: [['moviw', instruction]] },
