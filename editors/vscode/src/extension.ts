@@ -65,7 +65,7 @@ function withClient(run: (client: LanguageClient) => Promise<void>): () => Promi
   };
 }
 
-export async function activate(context: vscode.ExtensionContext): Promise<void> {
+export function activate(context: vscode.ExtensionContext): void {
   const channel = vscode.window.createOutputChannel('Plindo');
   context.subscriptions.push(
     channel,
@@ -83,7 +83,8 @@ export async function activate(context: vscode.ExtensionContext): Promise<void> 
       await start();
     }),
   );
-  await start();
+  // The commands are there at once; they say so while the server is not running.
+  void start();
 }
 
 export async function deactivate(): Promise<void> {

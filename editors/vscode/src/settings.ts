@@ -29,20 +29,24 @@ export function readServerSettings(): ServerSettings {
   };
 }
 
+function configuredServer(): string {
+  return vscode.workspace.getConfiguration(section).get('serverPath', '').trim();
+}
+
 /**
- * The server program: the setting plindo.serverPath, else plindo-lsp from PATH. Undefined
- * when neither names a file, so that the user is told which setting to make instead of
- * getting a failed start.
+ * The server program: the one plindo.serverPath names (a path, or a name looked for on PATH),
+ * else plindo-lsp from PATH. Undefined when there is no such program, so that the user is told
+ * which setting to make instead of getting a failed start.
  */
 export function findServer(): string | undefined {
-  const configured = vscode.workspace.getConfiguration(section).get('serverPath', '').trim();
-  if (configured !== '') return fs.existsSync(configured) ? configured : undefined;
+  const name = configuredServer() || defaultServer;
+  if (name.includes('/') || name.includes(path.sep)) return isExecutable(name) ? name : undefined;
   const extensions =
     process.platform === 'win32' ? (process.env.PATHEXT ?? '.EXE').split(path.delimiter) : [''];
   for (const folder of (process.env.PATH ?? '').split(path.delimiter)) {
     if (folder === '') continue;
     for (const extension of extensions) {
-      const candidate = path.join(folder, defaultServer + extension);
+      const candidate = path.join(folder, name + extension);
       if (isExecutable(candidate)) return candidate;
     }
   }
@@ -50,9 +54,9 @@ export function findServer(): string | undefined {
 }
 
 export function serverNotFoundText(): string {
-  const configured = vscode.workspace.getConfiguration(section).get('serverPath', '').trim();
+  const configured = configuredServer();
   return configured !== ''
-    ? `Plindo: the language server ${configured} (plindo.serverPath) does not exist.`
+    ? `Plindo: the language server ${configured} (plindo.serverPath) was not found.`
     : `Plindo: ${defaultServer} was not found on PATH; install it or set plindo.serverPath.`;
 }
 
