@@ -352,13 +352,12 @@ class Expansion {
 
 }  // namespace
 
-bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains,
-                  const std::string& sFName) {
+bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains) {
   Expansion expansion(macros, chains);
   bool met = false;
   if (!chains.started) met = expansion.Start();
   for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
-    ctx.Status(sFName, ": Expanding Macros... (", macros.lstMacros.Entry(i), ")");
+    ctx.Status(": Expanding Macros... (", macros.lstMacros.Entry(i), ")");
     if (chains.pending[i] && expansion.ExpandList(i)) met = true;
   }
   return met;

@@ -36,8 +36,8 @@ struct Condition {
 
 class ProgramReader {
  public:
-  ProgramReader(RunContext& ctx, FlowProgram& program, const std::string& sFName)
-      : ctx_(ctx), program_(program), listings_(ctx.files), sFName_(sFName) {}
+  ProgramReader(RunContext& ctx, FlowProgram& program)
+      : ctx_(ctx), program_(program), listings_(ctx.files) {}
 
   /// Reads a module: the chosen file first, then each further one afresh, as the assembler
   /// reads a module with its own symbols, macros and includes.
@@ -69,7 +69,7 @@ class ProgramReader {
     const int32_t file = static_cast<int32_t>(program_.files.size());
     program_.files.push_back(path);
     program_.file_modules.push_back(module_);
-    ctx_.Status(sFName_, ": Reading the Program... (", BareName(path), ")");
+    ctx_.Status(": Reading the Program... (", BareName(path), ")");
     LineReader lines(ctx_.files, path);
     std::string_view line;
     for (int32_t number = 1; lines.Next(line); ++number) {
@@ -617,7 +617,6 @@ class ProgramReader {
   RunContext& ctx_;
   FlowProgram& program_;
   FolderListings listings_;
-  const std::string& sFName_;
   std::unordered_set<std::string> open_;
   std::unordered_set<std::string> read_;
   std::unordered_map<std::string, MacroDefinition, StringHash, std::equal_to<>> macros_;
@@ -654,8 +653,7 @@ int InstructionSize(std::string_view lower_mnemonic, const Processor& processor)
   return 2;
 }
 
-FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
-                            const std::string& sFName) {
+FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path) {
   FlowProgram program;
   if (!ctx.settings.sProcessor.empty()) {
     program.processor = ProcessorNamed(ctx.settings.sProcessor);
@@ -665,7 +663,7 @@ FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
       ctx.Warn("processor", "", 0, "processor " + ctx.settings.sProcessor + " is not known");
     }
   }
-  ProgramReader reader(ctx, program, sFName);
+  ProgramReader reader(ctx, program);
   reader.ReadModule(chosen_path);
   for (const std::string& module : ctx.settings.modules) reader.ReadModule(module);
   reader.Finish();
