@@ -18,7 +18,7 @@
 
 namespace plindo {
 
-struct MacroDefinition {
+struct FlowMacro {
   std::vector<std::string> params;
   std::vector<std::string_view> body;
   int32_t file = 0;
@@ -26,7 +26,7 @@ struct MacroDefinition {
 };
 
 /// One level of conditional assembly.
-struct Condition {
+struct FlowCondition {
   bool parent_active = true;
   bool active = true;
   bool taken = false;          // a branch was chosen already
@@ -59,13 +59,12 @@ class ProgramReader {
 
   // Conditional assembly.
   bool Active() const { return conditions_.empty() || conditions_.back().active; }
-  bool HandleCondition(std::string_view m, std::string_view operands, int32_t file,
-                       int32_t number);
+  bool HandleCondition(std::string_view m, std::string_view operands, int32_t file, int32_t number);
   std::optional<int64_t> Evaluate(std::string_view m, std::string_view operands);
-  void Decide(Condition& condition, std::optional<int64_t> value, int32_t file, int32_t number,
+  void Decide(FlowCondition& condition, std::optional<int64_t> value, int32_t file, int32_t number,
               std::string_view operands);
-  void EndBranch(Condition& condition);
-  void PointForkHere(Condition& condition);
+  void EndBranch(FlowCondition& condition);
+  void PointForkHere(FlowCondition& condition);
   void CloseCondition();
 
   // Symbols and directives.
@@ -84,8 +83,8 @@ class ProgramReader {
   // Macros.
   void StartMacro(const SourceLine& split, int32_t file, int32_t number);
   void Record(std::string_view line, std::string_view m);
-  void Expand(const MacroDefinition& definition, std::string_view arguments, int32_t file,
-              int32_t number, int depth);
+  void Expand(const FlowMacro& definition, std::string_view arguments, int32_t file, int32_t number,
+              int depth);
 
   // Placement of code.
   void PlaceApart();
@@ -108,11 +107,11 @@ class ProgramReader {
   FolderListings listings_;
   std::unordered_set<std::string> open_;
   std::unordered_set<std::string> read_;
-  std::unordered_map<std::string, MacroDefinition, StringHash, std::equal_to<>> macros_;
+  std::unordered_map<std::string, FlowMacro, StringHash, std::equal_to<>> macros_;
   std::unordered_set<std::string> undefined_values_;
-  std::vector<Condition> conditions_;
+  std::vector<FlowCondition> conditions_;
   bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
-  MacroDefinition* recording_ = nullptr;
+  FlowMacro* recording_ = nullptr;
   int recording_depth_ = 0;
   int expansions_ = 0;
   bool in_code_ = true;
