@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/common/processor.h"
-#include "engine/flow/flow_graph.h"
+#include "engine/flow/flow_routines.h"
 
 namespace plindo {
 
