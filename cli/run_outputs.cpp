@@ -56,10 +56,10 @@ std::string DeepestChains(const CallGraphView& view) {
 
 int GateStack(const CliOptions& options, const CallGraphView& view, const std::string& name,
               std::FILE* err) {
-  const int limit = *options.max_stack == "auto" ? view.stack_limit : std::stoi(*options.max_stack);
-  if (view.worst_bounded && view.worst_depth <= limit) return kExitDone;
-  const std::string worst = view.worst_bounded
-                                ? "the worst case " + std::to_string(view.worst_depth)
+  const int limit = *options.max_stack == "auto" ? view.worst.limit : std::stoi(*options.max_stack);
+  if (view.worst.bounded && view.worst.depth <= limit) return kExitDone;
+  const std::string worst = view.worst.bounded
+                                ? "the worst case " + std::to_string(view.worst.depth)
                                 : std::string("the worst case, unbounded through recursion,");
   PrintLine(err, name + ": " + worst + " passes the stack limit of " + std::to_string(limit) +
                      ": " + DeepestChains(view));

@@ -102,65 +102,27 @@ void ComputeDepths(FlowGraph& graph) {
   }
 }
 
-WorstCase WorstCaseOf(const FlowGraph& graph, const Processor& processor) {
-  WorstCase worst;
-  worst.limit = processor.stack_levels;
-  for (const FlowRoot& root : graph.roots) {
-    const FlowRoutine& routine = graph.routines[root.routine];
-    if (root.kind != RootKind::kMain) worst.terms.push_back(1);
-    worst.terms.push_back(routine.depth);
-    worst.bounded = worst.bounded && routine.bounded;
-    worst.lower_bound = worst.lower_bound || routine.lower_bound;
-  }
-  for (int term : worst.terms) worst.depth += term;
-  return worst;
-}
+namespace {
 
-std::string StackLine(const std::vector<RootDepth>& roots, const WorstCase& worst,
-                      const std::string& processor, const std::vector<std::string>& recursion) {
-  std::string line = "Stack: ";
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    const RootDepth& root = roots[i];
-    if (i > 0) line += ", ";
-    line += root.name + " ";
-    line += root.bounded ? (root.lower_bound ? "at least " : "") + std::to_string(root.depth)
-                         : "unbounded";
-  }
-  line += "; worst case ";
-  if (!worst.bounded) {
-    line += "unbounded (recursion";
-    if (!recursion.empty()) {
-      line += " through ";
-      for (std::size_t i = 0; i < recursion.size(); ++i) {
-        line += (i > 0 ? ", " : "") + recursion[i];
-      }
-    }
-    line += ")";
-  } else {
-    const std::string total = (worst.lower_bound ? "at least " : "") + std::to_string(worst.depth);
-    if (worst.terms.size() == 1) {
-      line += total;
-    } else {
-      for (std::size_t i = 0; i < worst.terms.size(); ++i) {
-        line += (i > 0 ? " + " : "") + std::to_string(worst.terms[i]);
-      }
-      line += " = " + total;
-    }
-  }
-  line += " of " + std::to_string(worst.limit) + " (" +
-          (processor.empty() ? std::string("no processor named, PIC18 assumed") : processor) + ")";
-  if (!worst.bounded || worst.depth > worst.limit) line += ": over the limit";
-  return line;
-}
-
-std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Processor& processor) {
+/// The roots' figures, in the order of the tree.
+std::vector<RootDepth> RootDepths(const FlowGraph& graph) {
   std::vector<RootDepth> roots;
   for (const FlowRoot& root : graph.roots) {
     const FlowRoutine& routine = graph.routines[root.routine];
-    roots.push_back({routine.name, routine.depth, routine.bounded, routine.lower_bound});
+    roots.push_back({routine.name, routine.depth, routine.bounded, routine.lower_bound, root.kind});
   }
+  return roots;
+}
+
+}  // namespace
+
+WorstCase WorstCaseOf(const FlowGraph& graph, const Processor& processor) {
+  return WorstCaseOf(RootDepths(graph), processor.stack_levels);
+}
+
+std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Processor& processor) {
   return StackLine(
-      roots, worst, processor.name,
+      RootDepths(graph), worst, processor.name,
       graph.recursions.empty() ? std::vector<std::string>() : graph.recursions.front());
 }
 
