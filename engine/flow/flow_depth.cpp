@@ -2,59 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/common/strong_components.h"
+
 namespace plindo {
 namespace {
 
-/// Tarjan's strongly connected components, without recursion: deep call chains of large
-/// programs must not exhaust the machine stack. Components come out callees first.
+/// The components of the routine graph, callees first: each component after every one it
+/// reaches.
 std::vector<std::vector<int32_t>> Components(const FlowGraph& graph) {
-  const int32_t count = static_cast<int32_t>(graph.routines.size());
-  std::vector<int32_t> index(count, -1), low(count, 0);
-  std::vector<bool> on_stack(count, false);
-  std::vector<int32_t> stack;
+  AdjacencyLists lists;
+  for (const FlowRoutine& routine : graph.routines) {
+    for (const FlowEdge& edge : routine.edges) lists.to.push_back(edge.target);
+    lists.first.push_back(static_cast<int32_t>(lists.to.size()));
+  }
+  const StrongComponents found = FindStrongComponents(lists);
   std::vector<std::vector<int32_t>> components;
-  int32_t next_index = 0;
-  struct Frame {
-    int32_t routine;
-    std::size_t edge;
-  };
-  for (int32_t root = 0; root < count; ++root) {
-    if (index[root] >= 0) continue;
-    std::vector<Frame> frames{{root, 0}};
-    index[root] = low[root] = next_index++;
-    stack.push_back(root);
-    on_stack[root] = true;
-    while (!frames.empty()) {
-      Frame& frame = frames.back();
-      const std::vector<FlowEdge>& edges = graph.routines[frame.routine].edges;
-      if (frame.edge < edges.size()) {
-        const int32_t target = edges[frame.edge++].target;
-        if (index[target] < 0) {
-          index[target] = low[target] = next_index++;
-          stack.push_back(target);
-          on_stack[target] = true;
-          frames.push_back({target, 0});
-        } else if (on_stack[target]) {
-          low[frame.routine] = std::min(low[frame.routine], index[target]);
-        }
-        continue;
-      }
-      const int32_t routine = frame.routine;
-      frames.pop_back();
-      if (!frames.empty()) {
-        low[frames.back().routine] = std::min(low[frames.back().routine], low[routine]);
-      }
-      if (low[routine] != index[routine]) continue;
-      std::vector<int32_t> component;
-      int32_t member;
-      do {
-        member = stack.back();
-        stack.pop_back();
-        on_stack[member] = false;
-        component.push_back(member);
-      } while (member != routine);
-      components.push_back(std::move(component));
-    }
+  auto member = found.order.begin();
+  for (int32_t size : found.size) {
+    components.emplace_back(member, member + size);
+    member += size;
   }
   return components;
 }
