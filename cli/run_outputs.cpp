@@ -14,15 +14,15 @@
 namespace plindo {
 namespace {
 
-/// The lines of a file's text: a line ends at LF, CR LF or CR, as in every source.
+/// The lines of a file's text, as every source is read; a diff shows the file's bytes as they
+/// stand, so a byte-order mark stays at the front of the first line.
 std::vector<std::string> Lines(const std::string& text) {
+  LineReader reader(text);
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  if (reader.HasByteOrderMark()) {
+    if (lines.empty()) lines.emplace_back();
+    lines.front().insert(0, kByteOrderMark);
   }
   return lines;
 }
