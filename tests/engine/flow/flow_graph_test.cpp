@@ -69,10 +69,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "main mainline\nmainline: call a\na: call b\nb:\n"},
         // Each expansion's local label is its own: no routine jumps into another's loop.
         GraphCase{"EachExpansionHasItsOwnLocalLabel",
-                  " list p=18f452\nwait macro\n local again\nagain decfsz 0x20, F\n bra again\n"
-                  " endm\nmainline call a\n call b\n bra mainline\na wait\n return\nb wait\n"
-                  " return\n",
-                  "main mainline\nmainline: call a, call b\na:\nb:\n"},
+                  " list p=18f452\nwait macro t\n local again\nagain decfsz 0x20, F\n bra again\n"
+                  " call t\n endm\nmainline call a\n call b\n bra mainline\na wait x\n return\n"
+                  "b wait y\n return\nx return\ny return\n",
+                  "main mainline\nmainline: call a, call b\na: call x\nb: call y\ny:\nx:\n"},
         GraphCase{"AMidRangeInterruptVectorIsAt4",
                   " list p=16f877\n org 0\n goto mainline\n org 4\n goto isr\n org 8\n goto wrong\n"
                   "mainline call a\n goto mainline\nisr call b\n retfie\nwrong call a\n retfie\n"
