@@ -19,10 +19,11 @@ std::string Numbered(const std::string& head, int count, const std::string& tail
 
 struct FlowCase {
   const char* name;
-  std::string source;     // main.asm, after the processor line
-  std::string hierarchy;  // the text out, without the stack line
-  std::string stack;      // the stack line, without "; Stack: "
-  std::string warning;    // a text one of the warnings holds ("" for none expected)
+  std::string source;              // main.asm, after the processor line
+  std::string hierarchy;           // the text out, without the stack line
+  std::string stack;               // the stack line, without "; Stack: "
+  std::string warning;             // a text one of the warnings holds ("" for none expected)
+  std::string processor = kPic18;  // the first line of main.asm
 };
 
 class FlowAnalysisTest : public testing::TestWithParam<FlowCase> {};
@@ -31,7 +32,7 @@ TEST_P(FlowAnalysisTest, GivesTheTreeAndTheStackDepths) {
   AnalysisFixture fixture;
   fixture.settings.bFlowAnalysis = true;
   fixture.settings.bAutoUpdate = false;
-  fixture.folder.Write("main.asm", kPic18 + GetParam().source);
+  fixture.folder.Write("main.asm", GetParam().processor + GetParam().source);
   const RunResult result = fixture.Run("main.asm");
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
   EXPECT_EQ(fixture.clipboard.text,
@@ -132,6 +133,20 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"ACallOfALabelDefinedNowhere", "mainline call gone\n bra mainline\n",
                  "; mainline\n;   gone\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
                  "defined nowhere"},
+        FlowCase{"ADefineThatStandsForASkip",
+                 "#define skpz btfss STATUS, Z\n org 0\nmainline\n rcall work\n bra mainline\n"
+                 "work\n movf 0x20, W\n skpz\n return\n rcall leaf\n return\nleaf\n return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 31 (PIC18F452)",
+                 ""},
+        FlowCase{"TheAssemblersOwnSkipsAndLongCalls",
+                 " org 0\nmainline call work\n goto mainline\nwork movf 0x20, W\n skpnz\n return\n"
+                 " lcall leaf\n b work\nleaf return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 8 (PIC16F877)",
+                 "", " list p=16f877\n"},
+        FlowCase{"AnUnknownMnemonicIsWarnedOf",
+                 "mainline rgoto away\n call a\n bra mainline\na return\n", "; mainline\n;   a\n",
+                 "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "unknown instruction or macro 'rgoto'; read as one that does not change the flow"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
