@@ -1,6 +1,7 @@
 #include "engine/flow/flow_graph.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 #include <unordered_map>
 
@@ -51,24 +52,54 @@ class GraphBuilder {
     return kNowhere;
   }
 
-  /// The label that the first goto or bra of the code placed at `address` (by org or a
-  /// CODE section) jumps to.
-  int32_t VectorTarget(int64_t address) const {
-    for (int32_t i = 0; i < End(); ++i) {
-      const FlowStatement& section = Statements()[i];
-      if (section.kind != Kind::kSection || !section.real_address || section.address != address) {
-        continue;
-      }
-      for (int32_t k = i + 1; k < End(); ++k) {
-        const FlowStatement& s = Statements()[k];
-        if (s.kind == Kind::kSection) break;
-        if (s.kind != Kind::kInstruction || s.word == nullptr || s.word->flow != Flow::kJump) {
-          continue;
-        }
-        return flow_steps_.LabelFor(k, FirstOperand(s.operands));
-      }
+  /// The start of a vector's routine: the target of the first instruction that org or a
+  /// CODE section places at `address` when that is a goto or bra, else that code itself,
+  /// from its label if it has one. Code further on, past a retfie, is not the vector's.
+  int32_t VectorCode(int64_t address) const {
+    int32_t first = kNowhere;
+    for (int32_t i = 0; i + 1 < End() && first == kNowhere; ++i) {
+      const FlowStatement& s = Statements()[i];
+      if (s.kind == Kind::kSection && s.real_address && s.address == address) first = i + 1;
     }
-    return kNowhere;
+    if (first == kNowhere) return kNowhere;
+    int32_t k = first;
+    while (k < End() && Statements()[k].kind == Kind::kLabel) ++k;
+    if (k == End() || Statements()[k].kind != Kind::kInstruction) return kNowhere;
+    const FlowStatement& s = Statements()[k];
+    if (s.word != nullptr && s.word->flow == Flow::kJump) {
+      return flow_steps_.LabelFor(k, FirstOperand(s.operands));
+    }
+    return first;
+  }
+
+  /// Whether a label stands where no code follows it, as one written just before an org.
+  bool NamesNoCode(int32_t label) const {
+    for (int32_t i = label + 1; i < End(); ++i) {
+      const Kind kind = Statements()[i].kind;
+      if (kind != Kind::kLabel) return kind == Kind::kSection;
+    }
+    return true;
+  }
+
+  /// The special label `lower_name`, else kNowhere; a label that names no code gives way to
+  /// the code at its vector, with a warning.
+  int32_t SpecialLabel(const std::string& lower_name, int64_t vector) {
+    const int32_t label = LabelNamed(lower_name);
+    if (label == kNowhere || !NamesNoCode(label)) return label;
+    const int32_t code = VectorCode(vector);
+    const FlowStatement& s = Statements()[label];
+    ctx_.Warn(
+        "label", program_.files[s.file], s.line,
+        "label " + std::string(s.name) + " names no code (an org follows it); " +
+            (code == kNowhere ? "it is left out" : "the code at " + Hex(vector) + " is used"));
+    return code;
+  }
+
+  /// "0x0008".
+  static std::string Hex(int64_t address) {
+    char text[24];
+    std::snprintf(text, sizeof text, "0x%04llX", static_cast<unsigned long long>(address));
+    return text;
   }
 
   void FindRoots() {
@@ -76,9 +107,9 @@ class GraphBuilder {
     const Settings defaults;
     const bool pic18 = program_.processor.family == ProcessorFamily::kPic18 ||
                        program_.processor.family == ProcessorFamily::kUnknown;
-    int32_t main = LabelNamed(settings.sMainLabel);
+    int32_t main = SpecialLabel(settings.sMainLabel, 0);
     if (main == kNowhere) {
-      main = VectorTarget(0);
+      main = VectorCode(0);
       ctx_.Warn("label", program_.files[0], 0,
                 "main label " + settings.sMainLabel + " not found" +
                     (main == kNowhere ? "" : "; the reset vector's target is used"));
@@ -86,19 +117,20 @@ class GraphBuilder {
     if (main == kNowhere) return;
     AddRoot(RootKind::kMain, main);
     // The single-level or low-priority routine, whichever comes first, then the high one.
-    int32_t low = LabelNamed(settings.sIntLowLabel);
-    int32_t single = LabelNamed(settings.sIntLabel);
-    int32_t high = LabelNamed(settings.sIntHighLabel);
+    const int64_t single_vector = pic18 ? 0x0008 : 0x0004;
+    int32_t low = SpecialLabel(settings.sIntLowLabel, pic18 ? 0x0018 : single_vector);
+    int32_t single = SpecialLabel(settings.sIntLabel, single_vector);
+    int32_t high = SpecialLabel(settings.sIntHighLabel, single_vector);
     WarnIfGivenButMissing(settings.sIntLabel, defaults.sIntLabel, single);
     WarnIfGivenButMissing(settings.sIntLowLabel, defaults.sIntLowLabel, low);
     WarnIfGivenButMissing(settings.sIntHighLabel, defaults.sIntHighLabel, high);
     if (low == kNowhere && single == kNowhere && high == kNowhere) {
       if (pic18) {
-        high = VectorTarget(0x0008);
-        low = VectorTarget(0x0018);
+        high = VectorCode(0x0008);
+        low = VectorCode(0x0018);
         if (low == kNowhere) std::swap(low, single);
       } else {
-        single = VectorTarget(0x0004);
+        single = VectorCode(0x0004);
       }
     }
     if (single != kNowhere && (low == kNowhere || single < low)) {
@@ -125,7 +157,10 @@ class GraphBuilder {
     if (routine_here == kNowhere) {
       routine_here = static_cast<int32_t>(graph_.routines.size());
       FlowRoutine routine;
-      routine.name = std::string(Statements()[statement].name);
+      const FlowStatement& start = Statements()[statement];
+      // Code without a label, as at a vector, is named after its place.
+      routine.name =
+          start.kind == Kind::kLabel ? std::string(start.name) : "@" + Hex(start.address);
       routine.start = statement;
       routine.file = Statements()[statement].file;
       routine.line = Statements()[statement].line;

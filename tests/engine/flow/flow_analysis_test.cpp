@@ -147,6 +147,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "mainline rgoto away\n call a\n bra mainline\na return\n", "; mainline\n;   a\n",
                  "mainline 1; worst case 1 of 31 (PIC18F452)",
                  "unknown instruction or macro 'rgoto'; read as one that does not change the flow"},
+        FlowCase{"TheCodeAtAVectorIsItsRoutine",
+                 " org 0\n goto mainline\n org 4\n call isr_work\n retfie\nisr_work\n call leaf\n"
+                 " return\nleaf return\n org 0x100\nmainline\n call leaf\n goto mainline\n",
+                 "; mainline\n;   leaf\n; @0x0004\n;   isr_work\n;     leaf\n",
+                 "mainline 1, @0x0004 2; worst case 1 + 1 + 2 = 4 of 8 (PIC16F877)", "",
+                 " list p=16f877\n"},
+        FlowCase{"AnInterruptLabelBeforeItsOrgGivesWayToTheVectorsCode",
+                 " org 0\n goto mainline\nhipriisr\n org 8\n call h\n retfie\nmainline call a\n"
+                 " bra mainline\na return\nh return\n",
+                 "; mainline\n;   a\n; @0x0008\n;   h\n",
+                 "mainline 1, @0x0008 1; worst case 1 + 1 + 1 = 3 of 31 (PIC18F452)",
+                 "label hipriisr names no code (an org follows it); the code at 0x0008 is used"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
