@@ -224,12 +224,14 @@ class GraphBuilder {
     std::vector<int32_t> stack{start};
     visited_[start] = stamp_;
     bool manual = false;
+    bool calls_data = false;
     while (!stack.empty()) {
       const int32_t n = stack.back();
       stack.pop_back();
       const Step& step = steps_[n];
       manual = manual || flow_steps_.ChangesStack(n);
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
+      calls_data = calls_data || step.calls_data;
       if (step.unknown) {
         const std::string_view name = FirstOperand(Statements()[n].operands);
         const int32_t target = UnknownRoutine(name);
@@ -248,6 +250,7 @@ class GraphBuilder {
       });
     }
     graph_.routines[routine].lower_bound = manual;
+    graph_.routines[routine].calls_data = calls_data;
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     std::sort(edges.begin(), edges.end(),
               [this](const FlowEdge& a, const FlowEdge& b) { return TextOrder(a) < TextOrder(b); });

@@ -111,6 +111,7 @@ void ProgramReader::AddInstruction(const SourceLine& split, const WordInfo* word
 void ProgramReader::AddData(const SourceLine& split, const WordInfo* word, int32_t file,
                             int32_t number) {
   if (!in_code_) return;
+  if (!split.label.empty()) program_.data_labels.emplace(split.label);
   EmitCode(FlowStatement::Kind::kData, split, word, file, number);
   // Only the size of a table of returns matters for the places after it.
   const int64_t entries = static_cast<int64_t>(SplitOperands(split.operands).size());

@@ -69,7 +69,7 @@ const std::vector<std::pair<int64_t, int32_t>>& FlowSteps::AtAddress() {
 
 /// The statement a jump or call operand leads to; kNowhere with `unknown` set for a label
 /// that exists nowhere, kNowhere alone for a place that cannot be worked out.
-int32_t FlowSteps::Target(int32_t statement, std::string_view operand, bool& unknown) {
+int32_t FlowSteps::Target(int32_t statement, std::string_view operand, Step& step) {
   std::string_view text = operand;
   auto define = program_.defines.find(text);
   if (define != program_.defines.end()) text = define->second;
@@ -79,7 +79,7 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, bool& unk
            c == '#' || c == '@';
   }) && !std::isdigit(static_cast<unsigned char>(text.front()));
   if (plain) {
-    unknown = true;
+    (program_.data_labels.count(text) != 0 ? step.calls_data : step.unknown) = true;
     return kNowhere;
   }
   const FlowStatement& s = Statements()[statement];
@@ -121,6 +121,27 @@ int32_t FlowSteps::AfterNextInstruction(int32_t statement) const {
   return End();
 }
 
+/// Data that the code runs into. Right after a call it is taken for the call's inline
+/// arguments, which the callee returns past; anywhere else the path ends at it.
+Step FlowSteps::DataStep(int32_t n) {
+  Step step;
+  int32_t before = n - 1;
+  while (before >= 0 && Statements()[before].kind == Kind::kData) --before;
+  const FlowStatement* call = before >= 0 ? &Statements()[before] : nullptr;
+  if (call != nullptr && call->kind == Kind::kInstruction && call->word != nullptr &&
+      call->word->flow == Flow::kCall) {
+    WarnOnce("data", n,
+             "data after a call of " + std::string(FirstOperand(call->operands)) +
+                 ": the call is taken to return past it");
+    step.next[0] = n + 1;
+  } else {
+    WarnOnce(
+        "data", n,
+        "the code runs into data (" + std::string(Statements()[n].name) + "); the path ends here");
+  }
+  return step;
+}
+
 void FlowSteps::NoteManualStack(int32_t n, const std::string& message) {
   manual_stack_.insert(n);
   WarnOnce("stack", n, message);
@@ -147,7 +168,7 @@ Step FlowSteps::StepOf(int32_t n) {
       break;
   }
   const Flow flow = s.word == nullptr ? Flow::kNone : s.word->flow;
-  if (s.kind == Kind::kData && flow != Flow::kReturn) return step;
+  if (s.kind == Kind::kData && flow != Flow::kReturn) return DataStep(n);
   // A plain run neither jumps nor writes PCL or the stack registers.
   if (s.plain) {
     step.next[0] = n + 1;
@@ -157,16 +178,20 @@ Step FlowSteps::StepOf(int32_t n) {
   switch (flow) {
     case Flow::kCall: {
       step.next[0] = n + 1;
-      step.call = Target(n, first, step.unknown);
+      step.call = Target(n, first, step);
       step.unknown_is_call = true;
+      if (step.calls_data) {
+        WarnOnce("data", n,
+                 "call of data " + std::string(first) + ": one level counted, nothing below it");
+      }
       return step;
     }
     case Flow::kJump:
-      step.next[0] = Target(n, first, step.unknown);
+      step.next[0] = Target(n, first, step);
       return step;
     case Flow::kBranch:
       step.next[0] = n + 1;
-      step.next[1] = Target(n, first, step.unknown);
+      step.next[1] = Target(n, first, step);
       return step;
     case Flow::kSkip:
       step.next[0] = n + 1;
