@@ -165,6 +165,14 @@ class GraphBuilder {
       routine.file = Statements()[statement].file;
       routine.line = Statements()[statement].line;
       graph_.routines.push_back(std::move(routine));
+      // Every label of the place names the one routine, whichever of them a jump names.
+      if (start.kind == Kind::kLabel) {
+        int32_t first = statement;
+        while (first > 0 && Statements()[first - 1].kind == Kind::kLabel) --first;
+        for (int32_t i = first; i < End() && Statements()[i].kind == Kind::kLabel; ++i) {
+          if (routine_of_[i] == kNowhere) routine_of_[i] = routine_here;
+        }
+      }
     }
     return routine_here;
   }
@@ -241,7 +249,7 @@ class GraphBuilder {
                                  ", which is defined nowhere");
       }
       flow_steps_.ForEachSuccessor(n, step, [&](int32_t next) {
-        if (next != start && routine_of_[next] != kNowhere) {
+        if (routine_of_[next] != kNowhere && routine_of_[next] != routine) {
           AddEdge(routine, EdgeKind::kJump, routine_of_[next], n);
         } else if (visited_[next] != stamp_) {
           visited_[next] = stamp_;

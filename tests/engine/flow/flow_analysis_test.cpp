@@ -173,6 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
                  " org 0\nmainline\n call text\n bra mainline\ntext db \"hi\", 0\n", "; mainline\n",
                  "mainline 1; worst case 1 of 31 (PIC18F452)",
                  "call of data text: one level counted, nothing below it"},
+        FlowCase{"AJumpToAnotherLabelOfARoutinesStart",
+                 " org 0\nmainline\n rcall sender\n rcall part\n bra mainline\nsender\n"
+                 " movf 0x20, W\n bnz other_name\n return\npart\nother_name\n rcall leaf\n return\n"
+                 "leaf\n return\n",
+                 "; mainline\n;   sender\n;     goto part\n;       leaf\n;   part\n;     leaf\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"ALabelOnAnOrgLineNamesTheCodeThere",
+                 "Start   org     0\n movlw 8\n movwf 0x20\nclear_loop\n clrf 0x21\n"
+                 " decfsz 0x20, F\n goto clear_loop\n call work\n goto Start\nwork return\n",
+                 "; Start\n;   work\n", "Start 1; worst case 1 of 8 (PIC16F877)",
+                 "main label mainline not found; the reset vector's target is used",
+                 " list p=16f877\n"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
