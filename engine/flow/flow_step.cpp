@@ -142,6 +142,22 @@ Step FlowSteps::DataStep(int32_t n) {
   return step;
 }
 
+/// A computed jump goes on into the table of goto, bra, retlw or return that follows it;
+/// without one, where it goes cannot be known and the path ends.
+Step FlowSteps::TableStep(int32_t n, Step step) {
+  step.next[0] = kNowhere;
+  bool entries = false;
+  ForEachTableEntry(n, [&entries](int32_t) { entries = true; });
+  if (entries) {
+    step.jump_table = true;
+  } else {
+    WarnOnce("target", n,
+             "computed jump with no table of goto, bra, retlw or return after it; the path "
+             "ends here");
+  }
+  return step;
+}
+
 void FlowSteps::NoteManualStack(int32_t n, const std::string& message) {
   manual_stack_.insert(n);
   WarnOnce("stack", n, message);
@@ -202,8 +218,7 @@ Step FlowSteps::StepOf(int32_t n) {
     case Flow::kReset:
       return step;
     case Flow::kComputedJump:
-      step.jump_table = true;
-      return step;
+      return TableStep(n, step);
     case Flow::kComputedCall:
     case Flow::kStackChange:
       NoteManualStack(n, std::string(s.name) + " changes the return stack at run time");
@@ -219,7 +234,7 @@ Step FlowSteps::StepOf(int32_t n) {
     const std::string_view written =
         s.word->word == "movff" && operands.size() > 1 ? operands[1] : operands[0];
     const bool writes = s.word->word == "movff" || WritesRegister(operands);
-    if (writes && s.word->may_write_pcl && IsPcl(written)) step.jump_table = true;
+    if (writes && s.word->may_write_pcl && IsPcl(written)) return TableStep(n, step);
     if (writes && IsStackRegister(written)) {
       NoteManualStack(n, "a write to " + std::string(written) + " changes the return stack");
     }

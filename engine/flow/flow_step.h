@@ -64,6 +64,7 @@ class FlowSteps {
 
   int32_t Target(int32_t statement, std::string_view operand, Step& step);
   Step DataStep(int32_t n);
+  Step TableStep(int32_t n, Step step);
   const std::vector<std::pair<int64_t, int32_t>>& AtAddress();
   int32_t AfterNextInstruction(int32_t statement) const;
   void NoteManualStack(int32_t n, const std::string& message);

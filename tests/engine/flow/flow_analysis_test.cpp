@@ -185,6 +185,13 @@ INSTANTIATE_TEST_SUITE_P(
                  "; Start\n;   work\n", "Start 1; worst case 1 of 8 (PIC16F877)",
                  "main label mainline not found; the reset vector's target is used",
                  " list p=16f877\n"},
+        FlowCase{"AComputedJumpWithoutATableEndsThePath",
+                 " org 0\nmainline\n rcall jump_to\n bra mainline\njump_to\n movf 0x21, W\n"
+                 " movwf PCLATH\n movf 0x20, W\n movwf PCL\nnot_reached\n rcall leaf\n return\n"
+                 "leaf\n return\n",
+                 "; mainline\n;   jump_to\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "computed jump with no table of goto, bra, retlw or return after it; the path "
+                 "ends here"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
