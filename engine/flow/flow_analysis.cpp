@@ -1,5 +1,7 @@
 #include "engine/flow/flow_analysis.h"
 
+#include <set>
+#include <tuple>
 #include <unordered_map>
 
 #include "engine/common/errors.h"
@@ -77,6 +79,11 @@ FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path) {
     for (const std::string& name : cycle) names += (names.empty() ? "" : " -> ") + name;
     ctx.Warn("recursion", program.files.front(), 0, "recursion: " + names + " -> " + cycle.front());
   }
+  // A statement of a macro is read once for each expansion; its warnings are told once.
+  std::set<std::tuple<std::string, int64_t, std::string>> told;
+  std::erase_if(ctx.warnings, [&told](const Warning& warning) {
+    return !told.emplace(warning.file, warning.line, warning.message).second;
+  });
   analysis.processor = program.processor;
   analysis.files = std::move(program.files);
   return analysis;

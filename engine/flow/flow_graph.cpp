@@ -1,7 +1,7 @@
 #include "engine/flow/flow_graph.h"
 
 #include <algorithm>
-#include <cstdio>
+#include <charconv>
 #include <tuple>
 #include <unordered_map>
 
@@ -88,18 +88,25 @@ class GraphBuilder {
     if (label == kNowhere || !NamesNoCode(label)) return label;
     const int32_t code = VectorCode(vector);
     const FlowStatement& s = Statements()[label];
-    ctx_.Warn(
-        "label", program_.files[s.file], s.line,
-        "label " + std::string(s.name) + " names no code (an org follows it); " +
-            (code == kNowhere ? "it is left out" : "the code at " + Hex(vector) + " is used"));
+    ctx_.Warn("label", program_.files[s.file], s.line,
+              "label " + std::string(s.name) + " names no code (an org follows it); " +
+                  (code == kNowhere ? "it is left out"
+                                    : "the code at " + HexAddress(vector) + " is used"));
     return code;
   }
 
-  /// "0x0008".
-  static std::string Hex(int64_t address) {
-    char text[24];
-    std::snprintf(text, sizeof text, "0x%04llX", static_cast<unsigned long long>(address));
-    return text;
+  /// A label as the user wrote it: a local label of a macro with the macro and its place,
+  /// "again (wait, main.asm:4)".
+  std::string ShownName(int32_t label) const {
+    const FlowStatement& s = Statements()[label];
+    const std::size_t hash = s.name.find('#');
+    if (hash == std::string_view::npos) return std::string(s.name);
+    std::size_t expansion = 0;
+    const std::string_view number = s.name.substr(hash + 1);
+    std::from_chars(number.data(), number.data() + number.size(), expansion);
+    if (expansion == 0 || expansion > program_.expansion_macros.size()) return std::string(s.name);
+    return std::string(s.name.substr(0, hash)) + " (" + program_.expansion_macros[expansion - 1] +
+           ", " + BareName(program_.files[s.file]) + ":" + std::to_string(s.line) + ")";
   }
 
   void FindRoots() {
@@ -160,7 +167,7 @@ class GraphBuilder {
       const FlowStatement& start = Statements()[statement];
       // Code without a label, as at a vector, is named after its place.
       routine.name =
-          start.kind == Kind::kLabel ? std::string(start.name) : "@" + Hex(start.address);
+          start.kind == Kind::kLabel ? ShownName(statement) : "@" + HexAddress(start.address);
       routine.start = statement;
       routine.file = Statements()[statement].file;
       routine.line = Statements()[statement].line;
@@ -321,7 +328,7 @@ class GraphBuilder {
   void ListUnreached() {
     for (int32_t i = 0; i < End(); ++i) {
       const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kLabel && !reached_[i]) graph_.unreached.emplace_back(s.name);
+      if (s.kind == Kind::kLabel && !reached_[i]) graph_.unreached.push_back(ShownName(i));
     }
   }
 

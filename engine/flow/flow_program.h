@@ -58,6 +58,8 @@ struct FlowProgram {
   /// Symbols with a known value (equ, set, =, constant, variable, cblock); of a symbol that
   /// several modules give a value, the first module's.
   std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> values;
+  /// The macro of each expansion, in order: a local label of expansion n is named "label#n".
+  std::vector<std::string> expansion_macros;
   /// Labels that stand on data placed in program memory.
   std::unordered_set<std::string, StringHash, std::equal_to<>> data_labels;
   /// Text names of #define.

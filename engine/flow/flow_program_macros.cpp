@@ -16,6 +16,7 @@ void ProgramReader::StartMacro(const SourceLine& split, int32_t file, int32_t nu
                          FindPseudoInstruction(lower, program_.processor) != nullptr;
   FlowMacro& definition = macros_[std::string(split.label)];
   definition = FlowMacro();
+  definition.name = split.label;
   for (std::string_view param : SplitOperands(split.operands)) {
     definition.params.emplace_back(param);
   }
@@ -44,7 +45,8 @@ void ProgramReader::Expand(const FlowMacro& definition, std::string_view argumen
               "macros nested deeper than " + std::to_string(kMaxNesting) + "; not expanded");
     return;
   }
-  const int expansion = ++expansions_;
+  program_.expansion_macros.push_back(definition.name);
+  const std::size_t expansion = program_.expansion_macros.size();
   const std::vector<std::string_view> values = SplitOperands(arguments);
   std::unordered_map<std::string_view, std::string_view> names;
   for (std::size_t k = 0; k < definition.params.size(); ++k) {

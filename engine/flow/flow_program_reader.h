@@ -20,6 +20,7 @@
 namespace plindo {
 
 struct FlowMacro {
+  std::string name;
   std::vector<std::string> params;
   std::vector<std::string_view> body;
   int32_t file = 0;
@@ -120,7 +121,6 @@ class ProgramReader {
   bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
   FlowMacro* recording_ = nullptr;
   int recording_depth_ = 0;
-  int expansions_ = 0;
   bool in_code_ = true;
   bool in_cblock_ = false;
   int64_t cblock_next_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_expression.h"
@@ -27,6 +28,12 @@ bool WritesRegister(const std::vector<std::string_view>& operands) {
 }
 
 }  // namespace
+
+std::string HexAddress(int64_t address) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%04llX", static_cast<unsigned long long>(address));
+  return text;
+}
 
 FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program) : ctx_(ctx), program_(program) {
   labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
@@ -78,7 +85,9 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, Step& ste
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '?' || c == '.' ||
            c == '#' || c == '@';
   }) && !std::isdigit(static_cast<unsigned char>(text.front()));
-  if (plain) {
+  // A name with a value (equ, set) stands for the code at that address.
+  const bool symbol = plain && program_.values.count(text) != 0;
+  if (plain && !symbol) {
     (program_.data_labels.count(text) != 0 ? step.calls_data : step.unknown) = true;
     return kNowhere;
   }
@@ -107,6 +116,12 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, Step& ste
       const FlowStatement& there = Statements()[found->second];
       if (place == *address || there.plain) return found->second;
     }
+  }
+  if (symbol) {
+    step.unknown = true;
+    WarnOnce("target", statement,
+             std::string(text) + " is " + HexAddress(*address) + ", where no code is placed");
+    return kNowhere;
   }
   WarnOnce("target", statement, "jump target " + std::string(operand) + " cannot be worked out");
   return kNowhere;

@@ -17,6 +17,9 @@ namespace plindo {
 /// No statement: a way that leads nowhere the program can be followed.
 constexpr int32_t kNowhere = -1;
 
+/// "0x0008": an address as the warnings and the names of unlabelled code show it.
+std::string HexAddress(int64_t address);
+
 /// Where a statement can go next, and what it calls.
 struct Step {
   int32_t next[2] = {kNowhere, kNowhere};

@@ -192,6 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "; mainline\n;   jump_to\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
                  "computed jump with no table of goto, bra, retlw or return after it; the path "
                  "ends here"},
+        FlowCase{"ACallOfAnAddressWithNoCode",
+                 "os_entry equ 0x7000\n org 0\nmainline\n call os_entry\n bra mainline\n",
+                 "; mainline\n;   os_entry\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "os_entry is 0x7000, where no code is placed"},
+        FlowCase{"ACallOfAnAddressGoesToTheCodeThere",
+                 "entry equ 0x100\n org 0\nmainline\n call entry\n bra mainline\n org 0x100\n"
+                 "work call leaf\n return\nleaf return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 31 (PIC18F452)",
+                 ""},
+        FlowCase{"ALocalLabelIsShownAsWritten",
+                 "m macro\n local sub\n call sub\n return\nsub return\n endm\nmainline call a\n"
+                 " bra mainline\na m\n",
+                 "; mainline\n;   a\n;     sub (m, main.asm:6)\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
@@ -209,6 +223,20 @@ TEST(FlowAnalysisTest, AWorstCaseOverTheLimitSaysSo) {
                 "; Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit\n")),
             std::string::npos)
       << fixture.clipboard.text;
+}
+
+// A line of a macro is read once for each expansion, but its warning is told once.
+TEST(FlowAnalysisTest, AWarningOfAMacroLineIsToldOnce) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.bAutoUpdate = false;
+  fixture.folder.Write("main.asm", kPic18 +
+                                       "m macro\n bra $+100\n endm\nmainline call a\n"
+                                       " call b\n bra mainline\na m\nb m\n");
+  const RunResult result = fixture.Run("main.asm");
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].message, "jump target $+100 cannot be worked out");
 }
 
 // The block of one analysis is replaced by the other's, and a second update changes nothing.
