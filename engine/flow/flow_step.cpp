@@ -108,13 +108,15 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, Step& ste
         std::upper_bound(AtAddress().begin(), AtAddress().end(), *address,
                          [](int64_t wanted, const auto& entry) { return wanted < entry.first; });
     if (found != AtAddress().begin()) {
-      // The first statement at the greatest place not after the wanted one.
+      // The greatest place not after the wanted one: its first statement when that place is
+      // the wanted one, else its code, which comes after its labels, when that is a run.
       const int64_t place = (found - 1)->first;
+      const int32_t code = (found - 1)->second;
       found =
           std::lower_bound(AtAddress().begin(), found, place,
                            [](const auto& entry, int64_t wanted) { return entry.first < wanted; });
-      const FlowStatement& there = Statements()[found->second];
-      if (place == *address || there.plain) return found->second;
+      if (place == *address) return found->second;
+      if (Statements()[code].plain) return code;
     }
   }
   if (symbol) {

@@ -206,6 +206,11 @@ INSTANTIATE_TEST_SUITE_P(
                  " bra mainline\na m\n",
                  "; mainline\n;   a\n;     sub (m, main.asm:6)\n",
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"ARelativeJumpIntoALabelledRun",
+                 " org 0\nmainline\n rcall work\n bra mainline\nwork\n bra $+4\ntarget\n nop\n"
+                 " movlw 1\n rcall leaf\n return\nleaf\n return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 31 (PIC18F452)",
+                 ""},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
