@@ -211,6 +211,11 @@ INSTANTIATE_TEST_SUITE_P(
                  " movlw 1\n rcall leaf\n return\nleaf\n return\n",
                  "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 31 (PIC18F452)",
                  ""},
+        FlowCase{"AMidRangePic10HasEightLevels",
+                 " org 0\nmainline\n call one\n goto mainline\none call two\n return\n"
+                 "two call three\n return\nthree return\n",
+                 "; mainline\n;   one\n;     two\n;       three\n",
+                 "mainline 3; worst case 3 of 8 (PIC10F322)", "", " list p=10f322\n"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
