@@ -3,6 +3,7 @@
 #include <set>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/common/errors.h"
 #include "engine/flow/flow_program.h"
@@ -16,7 +17,8 @@ class TreeBuilder {
 
   void AddTree(const FlowRoot& root) {
     hierarchy_.roots.push_back({root.kind, hierarchy_.entries.size()});
-    Append(root.routine, 0, false);
+    expanded_.clear();
+    Append(root.routine, 0, false, false);
     Enter(root.routine);
     while (!stack_.empty()) {
       Frame& top = stack_.back();
@@ -27,9 +29,14 @@ class TreeBuilder {
         continue;
       }
       const FlowEdge& edge = edges[top.next++];
-      Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind == EdgeKind::kJump);
-      // A routine already on the path is a leaf: a cycle would never end.
-      if (on_path_[edge.target] == 0) Enter(edge.target);
+      // A routine already on the path is a leaf: a cycle would never end. One whose subtree
+      // this root's tree shows already is shown again by name alone, so that the tree grows
+      // with the routines, not with the paths through them.
+      const bool on_path = on_path_[edge.target] != 0;
+      const bool seen = !on_path && !graph_.routines[edge.target].edges.empty() &&
+                        expanded_.count(edge.target) != 0;
+      Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind == EdgeKind::kJump, seen);
+      if (!on_path && !seen) Enter(edge.target);
     }
   }
 
@@ -44,20 +51,23 @@ class TreeBuilder {
   void Enter(int32_t routine) {
     stack_.push_back({routine, 0});
     ++on_path_[routine];
+    expanded_.insert(routine);
   }
 
-  void Append(int32_t routine, int32_t level, bool jump) {
+  void Append(int32_t routine, int32_t level, bool jump, bool seen) {
     if (hierarchy_.entries.size() == kMaxHierarchyEntries) {
       throw LimitError("The program hierarchy would pass " + std::to_string(kMaxHierarchyEntries) +
                        " entries; nothing was written or copied");
     }
-    hierarchy_.entries.push_back({graph_.routines[routine].name, level, jump});
+    const std::string& name = graph_.routines[routine].name;
+    hierarchy_.entries.push_back({seen ? name + " (see above)" : name, level, jump});
   }
 
   const FlowGraph& graph_;
   Hierarchy hierarchy_;
   std::vector<Frame> stack_;
   std::unordered_map<int32_t, int32_t> on_path_;
+  std::unordered_set<int32_t> expanded_;  // the routines whose subtree this root's tree shows
 };
 
 }  // namespace

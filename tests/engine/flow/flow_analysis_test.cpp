@@ -17,6 +17,41 @@ std::string Numbered(const std::string& head, int count, const std::string& tail
   return lines;
 }
 
+constexpr int kLevels = 14;
+
+/// Invocations of LEVEL: r0 calls a0 and b0, which both jump on to r1 (and so run on into
+/// its code, as no one calls it), and so on to done.
+std::string Levels() {
+  std::string lines;
+  for (int i = 0; i < kLevels; ++i) {
+    const std::string k = std::to_string(i);
+    lines += " LEVEL r" + k + ", a" + k + ", b" + k + ", " +
+             (i + 1 == kLevels ? "done" : "r" + std::to_string(i + 1)) + "\n";
+  }
+  return lines;
+}
+
+std::string TreeLine(int level, const std::string& name) {
+  return ";" + std::string(1 + 2 * level, ' ') + name + "\n";
+}
+
+/// What b`i` calls, a`i+1` and b`i+1`, which the tree shows in full before it: by name alone
+/// where they call others.
+std::string ShownAgain(int i, int level) {
+  if (i + 1 == kLevels) return "";
+  const std::string k = std::to_string(i + 1);
+  const std::string again = i + 2 == kLevels ? "" : " (see above)";
+  return TreeLine(level, "a" + k + again) + TreeLine(level, "b" + k + again);
+}
+
+/// The tree below a`i`, which runs on into r`i+1`: a`i+1` in full, then b`i+1`.
+std::string ShownInFull(int i, int level) {
+  if (i + 1 == kLevels) return "";
+  const std::string k = std::to_string(i + 1);
+  return TreeLine(level, "a" + k) + ShownInFull(i + 1, level + 1) + TreeLine(level, "b" + k) +
+         ShownAgain(i + 1, level + 1);
+}
+
 struct FlowCase {
   const char* name;
   std::string source;              // main.asm, after the processor line
@@ -108,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"ACycleOfTailJumpsAloneStaysBounded",
                  "mainline call s1\n call s2\n bra mainline\ns1 call w\n goto s2\ns2 call w\n"
                  " goto s1\nw return\n",
-                 "; mainline\n;   s1\n;     w\n;     goto s2\n;       w\n;       goto s1\n;   s2\n"
-                 ";     w\n;     goto s1\n;       w\n;       goto s2\n",
+                 "; mainline\n;   s1\n;     w\n;     goto s2\n;       w\n;       goto s1\n"
+                 ";   s2 (see above)\n",
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         FlowCase{"FallingThroughIntoACalledLabelIsATailJump",
                  "mainline call a\n call b\n bra mainline\na call x\nb call y\n return\n"
                  "x return\ny return\n",
-                 "; mainline\n;   a\n;     x\n;     goto b\n;       y\n;   b\n;     y\n",
+                 "; mainline\n;   a\n;     x\n;     goto b\n;       y\n;   b (see above)\n",
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         // The walk meets the calls after `tail` first; among so many edges a sort that does
         // not settle ties put the fall-through into y before the call of x beside it.
@@ -122,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "mainline call y\n bra tail\nhead call x\ny call z\n return\ntail\n" +
                      Numbered(" call c", 14, "\n") + " bra head\n" +
                      Numbered("c", 14, " return\n") + "x return\nz return\n",
-                 "; mainline\n;   y\n;     z\n;   x\n;   goto y\n;     z\n" +
+                 "; mainline\n;   y\n;     z\n;   x\n;   goto y (see above)\n" +
                      Numbered(";   c", 14, "\n"),
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         FlowCase{"TheSingleLevelInterruptStacksOnce",
@@ -177,7 +212,7 @@ INSTANTIATE_TEST_SUITE_P(
                  " org 0\nmainline\n rcall sender\n rcall part\n bra mainline\nsender\n"
                  " movf 0x20, W\n bnz other_name\n return\npart\nother_name\n rcall leaf\n return\n"
                  "leaf\n return\n",
-                 "; mainline\n;   sender\n;     goto part\n;       leaf\n;   part\n;     leaf\n",
+                 "; mainline\n;   sender\n;     goto part\n;       leaf\n;   part (see above)\n",
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         FlowCase{"ALabelOnAnOrgLineNamesTheCodeThere",
                  "Start   org     0\n movlw 8\n movwf 0x20\nclear_loop\n clrf 0x21\n"
@@ -216,6 +251,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "two call three\n return\nthree return\n",
                  "; mainline\n;   one\n;     two\n;       three\n",
                  "mainline 3; worst case 3 of 8 (PIC10F322)", "", " list p=10f322\n"},
+        // 14 levels of two callers each: every routine's subtree is shown once.
+        FlowCase{"ARoutinesSubtreeIsShownOncePerRoot",
+                 "LEVEL macro here, left, right, next\nhere rcall left\n rcall right\n return\n"
+                 "left bra next\nright bra next\n endm\n org 0\nmainline\n rcall r0\n"
+                 " bra mainline\n" +
+                     Levels() + "done return\n",
+                 "; mainline\n;   r0\n" + TreeLine(2, "a0") + ShownInFull(0, 3) +
+                     TreeLine(2, "b0") + ShownAgain(0, 3),
+                 "mainline 15; worst case 15 of 31 (PIC18F452)", ""},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
