@@ -5,7 +5,6 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "engine/common/errors.h"
 #include "engine/flow/flow_program.h"
 
 namespace plindo {
@@ -54,11 +53,9 @@ class TreeBuilder {
     expanded_.insert(routine);
   }
 
+  // No limit on the entries: with each subtree shown once per root the tree grows with the
+  // calls of the program, not with the paths through them.
   void Append(int32_t routine, int32_t level, bool jump, bool seen) {
-    if (hierarchy_.entries.size() == kMaxHierarchyEntries) {
-      throw LimitError("The program hierarchy would pass " + std::to_string(kMaxHierarchyEntries) +
-                       " entries; nothing was written or copied");
-    }
     const std::string& name = graph_.routines[routine].name;
     hierarchy_.entries.push_back({seen ? name + " (see above)" : name, level, jump});
   }

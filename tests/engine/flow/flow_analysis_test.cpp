@@ -279,6 +279,22 @@ TEST(FlowAnalysisTest, AWorstCaseOverTheLimitSaysSo) {
       << fixture.clipboard.text;
 }
 
+// The classic tree's limit of entries is no limit of the flow tree, which grows with the calls.
+TEST(FlowAnalysisTest, ATreeOfManyCallsIsWhole) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.bAutoUpdate = false;
+  const int count = 190;
+  const std::string calls = Numbered(" call x", count, "\n");
+  fixture.folder.Write("main.asm", kPic18 + "mainline\n" + Numbered(" call c", count, "\n") +
+                                       " bra mainline\n" +
+                                       Numbered("c", count, "\n" + calls + " return\n") +
+                                       Numbered("x", count, " return\n"));
+  const RunResult result = fixture.Run("main.asm");
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(result.hierarchy.entries.size(), 1u + count + count * count);
+}
+
 // A line of a macro is read once for each expansion, but its warning is told once.
 TEST(FlowAnalysisTest, AWarningOfAMacroLineIsToldOnce) {
   AnalysisFixture fixture;
