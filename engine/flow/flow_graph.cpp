@@ -95,19 +95,21 @@ class GraphBuilder {
     return code;
   }
 
-  /// A label as the user wrote it: a local label of a macro with the macro and its place,
-  /// "again (wait, main.asm:4)".
-  std::string ShownName(int32_t label) const {
-    const FlowStatement& s = Statements()[label];
-    const std::size_t hash = s.name.find('#');
-    if (hash == std::string_view::npos) return std::string(s.name);
+  /// A name as the user wrote it: a local label of a macro with the macro and the place of
+  /// `where`, "again (wait, main.asm:4)".
+  std::string ShownName(std::string_view name, int32_t where) const {
+    const std::size_t hash = name.find('#');
+    if (hash == std::string_view::npos) return std::string(name);
     std::size_t expansion = 0;
-    const std::string_view number = s.name.substr(hash + 1);
+    const std::string_view number = name.substr(hash + 1);
     std::from_chars(number.data(), number.data() + number.size(), expansion);
-    if (expansion == 0 || expansion > program_.expansion_macros.size()) return std::string(s.name);
-    return std::string(s.name.substr(0, hash)) + " (" + program_.expansion_macros[expansion - 1] +
+    if (expansion == 0 || expansion > program_.expansion_macros.size()) return std::string(name);
+    const FlowStatement& s = Statements()[where];
+    return std::string(name.substr(0, hash)) + " (" + program_.expansion_macros[expansion - 1] +
            ", " + BareName(program_.files[s.file]) + ":" + std::to_string(s.line) + ")";
   }
+
+  std::string ShownName(int32_t label) const { return ShownName(Statements()[label].name, label); }
 
   void FindRoots() {
     const Settings& settings = ctx_.settings;
@@ -248,12 +250,12 @@ class GraphBuilder {
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
       calls_data = calls_data || step.calls_data;
       if (step.unknown) {
-        const std::string_view name = FirstOperand(Statements()[n].operands);
+        const std::string name = ShownName(FirstOperand(Statements()[n].operands), n);
         const int32_t target = UnknownRoutine(name);
         AddEdge(routine, step.unknown_is_call ? EdgeKind::kCall : EdgeKind::kJump, target, n);
-        flow_steps_.WarnOnce("target", n,
-                             (step.unknown_is_call ? "call of " : "jump to ") + std::string(name) +
-                                 ", which is defined nowhere");
+        flow_steps_.WarnOnce(
+            "target", n,
+            (step.unknown_is_call ? "call of " : "jump to ") + name + ", which is defined nowhere");
       }
       flow_steps_.ForEachSuccessor(n, step, [&](int32_t next) {
         if (routine_of_[next] != kNowhere && routine_of_[next] != routine) {

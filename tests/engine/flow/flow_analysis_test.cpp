@@ -260,6 +260,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "; mainline\n;   r0\n" + TreeLine(2, "a0") + ShownInFull(0, 3) +
                      TreeLine(2, "b0") + ShownAgain(0, 3),
                  "mainline 15; worst case 15 of 31 (PIC18F452)", ""},
+        FlowCase{"ALocalLabelDefinedNowhereIsShownAsWritten",
+                 "m macro\n local gone\n call gone\n endm\nmainline m\n bra mainline\n",
+                 "; mainline\n;   gone (m, main.asm:4)\n",
+                 "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "call of gone (m, main.asm:4), which is defined nowhere"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
