@@ -5,20 +5,18 @@
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_program_reader.h"
+#include "engine/flow/flow_pseudo_instructions.h"
 
 namespace plindo {
-namespace {
-
-// Deeper macro nesting than this is taken for a macro that invokes itself without end.
-constexpr int kMaxMacroDepth = 64;
-
-}  // namespace
 
 void ProgramReader::StartMacro(const SourceLine& split, int32_t file, int32_t number) {
   if (split.label.empty()) return;
-  macro_named_as_word_ = macro_named_as_word_ || FindWord(ToLowerAscii(split.label)) != nullptr;
+  const std::string lower = ToLowerAscii(split.label);
+  macro_named_as_word_ = macro_named_as_word_ || FindWord(lower) != nullptr ||
+                         FindPseudoInstruction(lower, program_.processor) != nullptr;
   FlowMacro& definition = macros_[std::string(split.label)];
   definition = FlowMacro();
+  definition.name = split.label;
   for (std::string_view param : SplitOperands(split.operands)) {
     definition.params.emplace_back(param);
   }
@@ -42,12 +40,13 @@ void ProgramReader::Record(std::string_view line, std::string_view m) {
 
 void ProgramReader::Expand(const FlowMacro& definition, std::string_view arguments, int32_t file,
                            int32_t number, int depth) {
-  if (depth >= kMaxMacroDepth) {
+  if (depth >= kMaxNesting) {
     ctx_.Warn("macro", program_.files[file], number,
-              "macros nested deeper than " + std::to_string(kMaxMacroDepth) + "; not expanded");
+              "macros nested deeper than " + std::to_string(kMaxNesting) + "; not expanded");
     return;
   }
-  const int expansion = ++expansions_;
+  program_.expansion_macros.push_back(definition.name);
+  const std::size_t expansion = program_.expansion_macros.size();
   const std::vector<std::string_view> values = SplitOperands(arguments);
   std::unordered_map<std::string_view, std::string_view> names;
   for (std::size_t k = 0; k < definition.params.size(); ++k) {

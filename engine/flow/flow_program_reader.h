@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -19,6 +20,7 @@
 namespace plindo {
 
 struct FlowMacro {
+  std::string name;
   std::vector<std::string> params;
   std::vector<std::string_view> body;
   int32_t file = 0;
@@ -56,6 +58,8 @@ class ProgramReader {
   void HandleLine(std::string_view line, int32_t file, int32_t number, int depth);
   bool HandleNonInstruction(const SourceLine& split, std::string_view m, int32_t file,
                             int32_t number, int depth);
+  bool ExpandDefinedMnemonic(const SourceLine& split, int32_t file, int32_t number, int depth);
+  void WarnUnknownMnemonic(std::string_view mnemonic, int32_t file, int32_t number);
 
   // Conditional assembly.
   bool Active() const { return conditions_.empty() || conditions_.back().active; }
@@ -95,10 +99,13 @@ class ProgramReader {
   FlowStatement& EmitCode(FlowStatement::Kind kind, const SourceLine& split, const WordInfo* word,
                           int32_t file, int32_t number);
   void AddLabel(std::string_view label, int32_t file, int32_t number);
-  void AddInstruction(const SourceLine& split, const WordInfo* word, std::string_view lower,
-                      int32_t file, int32_t number);
+  void AddInstruction(const SourceLine& split, const WordInfo* word, int size, int32_t file,
+                      int32_t number);
   void AddData(const SourceLine& split, const WordInfo* word, int32_t file, int32_t number);
 
+  // Deeper nesting of macros or defines than this is taken for one that invokes itself
+  // without end.
+  static constexpr int kMaxNesting = 64;
   static constexpr int64_t kRelocatableBase = int64_t{1} << 40;
   static constexpr int64_t kRelocatableStep = int64_t{1} << 24;
 
@@ -109,11 +116,11 @@ class ProgramReader {
   std::unordered_set<std::string> read_;
   std::unordered_map<std::string, FlowMacro, StringHash, std::equal_to<>> macros_;
   std::unordered_set<std::string> undefined_values_;
+  std::set<std::pair<std::string, int32_t>> unknown_mnemonics_;  // warned of, with their file
   std::vector<FlowCondition> conditions_;
   bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
   FlowMacro* recording_ = nullptr;
   int recording_depth_ = 0;
-  int expansions_ = 0;
   bool in_code_ = true;
   bool in_cblock_ = false;
   int64_t cblock_next_ = 0;
