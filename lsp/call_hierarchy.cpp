@@ -17,7 +17,8 @@ json FromRanges(const ProgramAnalysis& analysis, int32_t caller, int32_t callee)
   const int32_t name = index.Find(RoutineOf(analysis, callee).name);
   if (name >= 0) {
     for (const int32_t use : index.names[name].uses) {
-      if (EnclosingRoutine(analysis, use) == caller) ranges.push_back(RangeOf(index.occurrences[use].place));
+      if (EnclosingRoutine(analysis, use) == caller)
+        ranges.push_back(RangeOf(index.occurrences[use].place));
     }
   }
   if (ranges.empty()) ranges.push_back(RoutineItem(analysis, caller)["selectionRange"]);
@@ -62,7 +63,8 @@ json OutgoingCalls(const ProgramAnalysis& analysis, int32_t routine) {
   for (const FlowEdge& edge : RoutineOf(analysis, routine).edges) {
     json to = RoutineItem(analysis, edge.target);
     to["detail"] = edge.kind == EdgeKind::kJump ? "goto" : "call";
-    calls.push_back({{"to", std::move(to)}, {"fromRanges", FromRanges(analysis, routine, edge.target)}});
+    calls.push_back(
+        {{"to", std::move(to)}, {"fromRanges", FromRanges(analysis, routine, edge.target)}});
   }
   return calls;
 }

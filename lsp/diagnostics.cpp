@@ -34,16 +34,19 @@ void AddStackError(const ProgramAnalysis& analysis, std::map<std::string, json>&
 
 void CollectDiagnostics(const ProgramAnalysis& analysis, OverlayFileSystem&,
                         std::map<std::string, json>& by_uri) {
-  for (const std::string& file : analysis.index.files) by_uri.emplace(UriOfPath(file), json::array());
+  for (const std::string& file : analysis.index.files)
+    by_uri.emplace(UriOfPath(file), json::array());
   for (const Warning& warning : analysis.warnings) {
     const std::string file = warning.file.empty() ? analysis.chosen_path : warning.file;
-    by_uri[UriOfPath(file)].push_back(
-        Diagnostic(LineRange(static_cast<int32_t>(warning.line)), kWarning, warning.kind, warning.message));
+    by_uri[UriOfPath(file)].push_back(Diagnostic(LineRange(static_cast<int32_t>(warning.line)),
+                                                 kWarning, warning.kind, warning.message));
   }
   if (!analysis.failure.reason.empty()) {
-    const std::string file = analysis.failure.file.empty() ? analysis.chosen_path : analysis.failure.file;
-    by_uri[UriOfPath(file)].push_back(Diagnostic(LineRange(static_cast<int32_t>(analysis.failure.line)),
-                                                 kError, "failure", analysis.failure.reason));
+    const std::string file =
+        analysis.failure.file.empty() ? analysis.chosen_path : analysis.failure.file;
+    by_uri[UriOfPath(file)].push_back(
+        Diagnostic(LineRange(static_cast<int32_t>(analysis.failure.line)), kError, "failure",
+                   analysis.failure.reason));
   }
   AddStackError(analysis, by_uri);
 }

@@ -37,7 +37,8 @@ json EditBetween(const std::string& before, const std::string& after) {
   }
   std::size_t tail = 0;
   while (tail < old_count - first && tail < new_count - first &&
-         line(before, old_lines, old_count - 1 - tail) == line(after, new_lines, new_count - 1 - tail)) {
+         line(before, old_lines, old_count - 1 - tail) ==
+             line(after, new_lines, new_count - 1 - tail)) {
     ++tail;
   }
   const std::size_t old_end = old_count - tail;

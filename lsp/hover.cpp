@@ -18,7 +18,8 @@ std::vector<std::string> LinesOf(OverlayFileSystem& files, const std::string& pa
   try {
     LineReader reader(files, path);
     std::string_view line;
-    for (int32_t number = 1; reader.Next(line) && static_cast<int>(lines.size()) < count; ++number) {
+    for (int32_t number = 1; reader.Next(line) && static_cast<int>(lines.size()) < count;
+         ++number) {
       if (number >= first) lines.emplace_back(line);
     }
   } catch (const PlindoError&) {
@@ -57,8 +58,10 @@ std::string MacroText(const ProgramAnalysis& analysis, const NamePlace& place,
 std::string DefinitionText(const ProgramAnalysis& analysis, const NamedThing& thing,
                            const NamePlace& place, OverlayFileSystem& files) {
   const char* kinds[] = {"label", "macro", "define", "symbol", "include"};
-  std::string text = std::string(kinds[static_cast<int>(thing.kind)]) + " — " + PlaceText(analysis, place);
-  const std::vector<std::string> lines = LinesOf(files, analysis.index.files[place.file], place.line, 1);
+  std::string text =
+      std::string(kinds[static_cast<int>(thing.kind)]) + " — " + PlaceText(analysis, place);
+  const std::vector<std::string> lines =
+      LinesOf(files, analysis.index.files[place.file], place.line, 1);
   if (!lines.empty()) {
     const std::string_view line = lines.front();
     text += "\n```asm\n" + std::string(Trim(line.substr(0, line.find(';')))) + "\n```";

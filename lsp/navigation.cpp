@@ -61,7 +61,8 @@ json LocationOf(const ProgramAnalysis& analysis, const NamePlace& place) {
 
 json LineRange(int32_t line) {
   const int32_t at = line > 0 ? line - 1 : 0;
-  return {{"start", {{"line", at}, {"character", 0}}}, {"end", {{"line", at + 1}, {"character", 0}}}};
+  return {{"start", {{"line", at}, {"character", 0}}},
+          {"end", {{"line", at + 1}, {"character", 0}}}};
 }
 
 json Definition(const DocumentPrograms& document, const json& params) {

@@ -107,7 +107,8 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
       program.folder = chosen.substr(0, chosen.find_last_of('/'));
       program.file = NameOf(chosen);
       in_projects.insert(chosen);
-      for (const std::string& module : program.settings.modules) in_projects.insert(PlainPath(module));
+      for (const std::string& module : program.settings.modules)
+        in_projects.insert(PlainPath(module));
       programs.push_back(std::move(program));
     } catch (const PlindoError&) {
       // A project that cannot be read leaves its sources to stand as programs of their own.
@@ -116,8 +117,10 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
   std::set<std::string> included;
   for (const std::string& source : listing.sources) AddIncludedNames(files, source, included);
   for (const std::string& source : listing.sources) {
-    if (in_projects.count(source) != 0 || included.count(ToLowerAscii(NameOf(source))) != 0) continue;
-    programs.push_back({source.substr(0, source.find_last_of('/')), NameOf(source), settings.settings});
+    if (in_projects.count(source) != 0 || included.count(ToLowerAscii(NameOf(source))) != 0)
+      continue;
+    programs.push_back(
+        {source.substr(0, source.find_last_of('/')), NameOf(source), settings.settings});
   }
   return programs;
 }

@@ -27,7 +27,8 @@ struct RequestError {
 
 json Capabilities() {
   return {{"positionEncoding", "utf-16"},
-          {"textDocumentSync", {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+          {"textDocumentSync",
+           {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
           {"definitionProvider", true},
           {"referencesProvider", true},
           {"documentHighlightProvider", true},
@@ -166,7 +167,8 @@ json Server::Initialize(const json& params) {
                              ? params["rootUri"].get<std::string>()
                              : "";
   const json folders = params.value("workspaceFolders", json::array());
-  if (root_uri.empty() && folders.is_array() && !folders.empty()) root_uri = folders[0].value("uri", "");
+  if (root_uri.empty() && folders.is_array() && !folders.empty())
+    root_uri = folders[0].value("uri", "");
   root_ = PathOfUri(root_uri);
   if (root_.empty() && params.contains("rootPath") && params["rootPath"].is_string()) {
     root_ = PlainPath(params["rootPath"]);

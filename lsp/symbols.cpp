@@ -16,18 +16,25 @@ constexpr int kSymbolKey = 20;
 
 int SymbolKind(const ProgramAnalysis& analysis, const NamedThing& thing) {
   switch (thing.kind) {
-    case NameKind::kMacro: return kSymbolMethod;
+    case NameKind::kMacro:
+      return kSymbolMethod;
     case NameKind::kDefine:
-    case NameKind::kSymbol: return kSymbolConstant;
-    case NameKind::kInclude: return kSymbolFile;
-    case NameKind::kLabel: break;
+    case NameKind::kSymbol:
+      return kSymbolConstant;
+    case NameKind::kInclude:
+      return kSymbolFile;
+    case NameKind::kLabel:
+      break;
   }
   return analysis.Routine(thing.name) >= 0 ? kSymbolFunction : kSymbolKey;
 }
 
 json Symbol(const std::string& name, int kind, const NamePlace& place) {
-  return {{"name", name}, {"kind", kind}, {"range", LineRange(place.line)},
-          {"selectionRange", RangeOf(place)}, {"children", json::array()}};
+  return {{"name", name},
+          {"kind", kind},
+          {"range", LineRange(place.line)},
+          {"selectionRange", RangeOf(place)},
+          {"children", json::array()}};
 }
 
 }  // namespace

@@ -56,14 +56,16 @@ bool IsIncludeDirective(const std::string& mnemonic) {
 /// Collects the names of a program, then their uses.
 class Builder {
  public:
-  Builder(RunContext& ctx, const std::vector<std::string>& files) : ctx_(ctx), listings_(ctx.files) {
+  Builder(RunContext& ctx, const std::vector<std::string>& files)
+      : ctx_(ctx), listings_(ctx.files) {
     index_.files = files;
     for (const std::string& file : files) texts_.push_back(ReadAll(ctx.files, file));
     for (const std::string& text : texts_) lines_.push_back(SplitLines(text));
   }
 
   CrossReference Build() {
-    for (int32_t file = 0; file < static_cast<int32_t>(lines_.size()); ++file) FindDefinitions(file);
+    for (int32_t file = 0; file < static_cast<int32_t>(lines_.size()); ++file)
+      FindDefinitions(file);
     for (int32_t file = 0; file < static_cast<int32_t>(lines_.size()); ++file) FindUses(file);
     std::stable_sort(index_.occurrences.begin(), index_.occurrences.end(),
                      [](const NameOccurrence& a, const NameOccurrence& b) {
@@ -147,8 +149,8 @@ class Builder {
       if (close != std::string_view::npos) operand = operand.substr(0, close);
     }
     if (operand.empty()) return;
-    const ResolvedInclude resolved =
-        ResolveInclude(ctx_, listings_, CleanIncludeOperand(std::string(operand)), index_.files[file]);
+    const ResolvedInclude resolved = ResolveInclude(
+        ctx_, listings_, CleanIncludeOperand(std::string(operand)), index_.files[file]);
     if (resolved.path.empty()) return;
     Add(resolved.path, NameKind::kInclude,
         {file, line, ColumnOf(operand, text), static_cast<int32_t>(operand.size())}, false,
@@ -174,7 +176,8 @@ class Builder {
     }
   }
 
-  void FindUsesInLine(int32_t file, int32_t line, std::string_view text, const std::string& mnemonic) {
+  void FindUsesInLine(int32_t file, int32_t line, std::string_view text,
+                      const std::string& mnemonic) {
     char quote = 0;
     std::size_t i = 0;
     while (i < text.size()) {
@@ -193,8 +196,8 @@ class Builder {
         const std::string_view word = text.substr(i, end - i);
         const auto column = static_cast<int32_t>(i);
         if (index_.by_name.count(word) != 0 && defined_at_.count({file, line, column}) == 0) {
-          Add(word, NameKind::kLabel, {file, line, column, static_cast<int32_t>(word.size())}, false,
-              mnemonic);
+          Add(word, NameKind::kLabel, {file, line, column, static_cast<int32_t>(word.size())},
+              false, mnemonic);
         }
         i = end;
       } else {

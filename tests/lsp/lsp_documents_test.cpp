@@ -1,0 +1,186 @@
+// What the editor holds open: unsaved text, the programs a file belongs to, the folder left
+// as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/lsp/lsp_session.h"
+#include "tests/support/temp_folder.h"
+
+namespace plindo {
+namespace {
+
+json Opened(const std::string& uri, const std::string& text) {
+  return {{"textDocument", {{"uri", uri}, {"languageId", "asm"}, {"version", 1}, {"text", text}}}};
+}
+
+json Changed(const std::string& uri, int version, const std::string& text) {
+  return {{"textDocument", {{"uri", uri}, {"version", version}}},
+          {"contentChanges", json::array({{{"text", text}}})}};
+}
+
+/// Every file below the folder with its bytes.
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : folder.Names()) {
+    if (std::filesystem::is_regular_file(folder / name)) files[name] = folder.Read(name);
+  }
+  return files;
+}
+
+const std::string kMain =
+    "; Program Hierarchy\n"
+    " list p=18f452\n"
+    " include \"shared.inc\"\n"
+    "mainline\n"
+    " call helper\n"
+    " bra mainline\n";
+const std::string kOther =
+    " list p=18f452\n"
+    " include \"../shared.inc\"\n"
+    "mainline\n"
+    " rcall helper\n"
+    " bra mainline\n";
+const std::string kShared = "helper\n return\n";
+
+class DocumentsTest : public testing::Test {
+ protected:
+  DocumentsTest() {
+    folder.Write("main.asm", kMain);
+    folder.Write("tools/other.asm", kOther);
+    folder.Write("shared.inc", kShared);
+  }
+
+  std::string UriOf(const std::string& name) const { return Uri(folder / name); }
+
+  TempFolder folder;
+};
+
+TEST_F(DocumentsTest, AnalysisFollowsUnsavedTextAndNothingIsWritten) {
+  const std::map<std::string, std::string> before = Snapshot(folder);
+  LspSession session(folder.Path());
+  const std::string main = UriOf("main.asm");
+  session.Notify("textDocument/didOpen", Opened(main, kMain));
+  std::string edited = kMain;
+  edited.insert(edited.find(" bra"), " call nowhere\n");
+  session.Notify("textDocument/didChange", Changed(main, 2, edited));
+  const int definition = session.Request(
+      "textDocument/definition",
+      {{"textDocument", {{"uri", main}}}, {"position", {{"line", 4}, {"character", 7}}}});
+  const int action = session.Request(
+      "textDocument/codeAction",
+      {{"textDocument", {{"uri", main}}},
+       {"range",
+        {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
+       {"context", {{"diagnostics", json::array()}}}});
+  const int command = session.Request("workspace/executeCommand",
+                                      {{"command", "plindo.stackDepth"}, {"arguments", {main}}});
+  session.Notify("textDocument/didSave", {{"textDocument", {{"uri", main}}}});
+  session.End();
+  session.Run();
+  const json diagnostics = session.Diagnostics(main);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 5);
+  EXPECT_EQ(diagnostics[0]["severity"], 2);
+  EXPECT_EQ(session.Result(definition)[0]["uri"], UriOf("shared.inc"));
+  EXPECT_EQ(session.Result(action).size(), 1u);
+  EXPECT_NE(session.Result(command)["text"].get<std::string>().find("worst case"),
+            std::string::npos);
+  EXPECT_EQ(Snapshot(folder), before);
+}
+
+TEST_F(DocumentsTest, ChangingBackClearsTheDiagnostics) {
+  LspSession session(folder.Path());
+  const std::string main = UriOf("main.asm");
+  std::string edited = kMain;
+  edited.insert(edited.find(" bra"), " call nowhere\n");
+  session.Notify("textDocument/didOpen", Opened(main, edited));
+  session.Notify("textDocument/didChange", Changed(main, 2, kMain));
+  session.End();
+  session.Run();
+  EXPECT_EQ(session.Diagnostics(main), json::array());
+}
+
+TEST_F(DocumentsTest, AnIncludeBelongsToEveryProgramThatIncludesIt) {
+  LspSession session(folder.Path());
+  const int references =
+      session.Request("textDocument/references", {{"textDocument", {{"uri", UriOf("shared.inc")}}},
+                                                  {"position", {{"line", 0}, {"character", 2}}},
+                                                  {"context", {{"includeDeclaration", false}}}});
+  const int programs = session.Request("workspace/symbol", {{"query", "mainline"}});
+  session.End();
+  session.Run();
+  std::vector<std::string> uris;
+  for (const json& location : session.Result(references)) uris.push_back(location["uri"]);
+  EXPECT_EQ(uris, (std::vector<std::string>{UriOf("main.asm"), UriOf("tools/other.asm")}));
+  EXPECT_EQ(session.Result(programs).size(), 2u);
+}
+
+TEST_F(DocumentsTest, TheStackLimitPassedIsAnErrorOnTheMainLabel) {
+  std::string deep = " list p=18f452\nmainline\n call r1\n bra mainline\n";
+  for (int i = 1; i <= 32; ++i) {
+    deep += "r" + std::to_string(i) + "\n" +
+            (i < 32 ? " call r" + std::to_string(i + 1) + "\n" : "") + " return\n";
+  }
+  TempFolder deep_folder;
+  deep_folder.Write("deep.asm", deep);
+  LspSession session(deep_folder.Path());
+  session.End();
+  session.Run();
+  const json diagnostics = session.Diagnostics(Uri(deep_folder / "deep.asm"));
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["severity"], 1);
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 1);
+  EXPECT_EQ(diagnostics[0]["range"]["end"]["character"], 8);
+  const std::string message = diagnostics[0]["message"];
+  EXPECT_EQ(
+      message.rfind(
+          "worst case 32 passes the limit of 31 levels; deepest chain: mainline → r1 → r2", 0),
+      0u)
+      << message;
+}
+
+/// The project of two modules: main.asm calls delay of delay.asm.
+const std::string kProjectFile =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+    "<configurationDescriptor version=\"65\">\n"
+    "  <logicalFolder name=\"root\" displayName=\"root\" projectFiles=\"true\">\n"
+    "    <logicalFolder name=\"SourceFiles\" displayName=\"Source Files\" projectFiles=\"true\">\n"
+    "      <itemPath>main.asm</itemPath>\n"
+    "      <itemPath>delay.asm</itemPath>\n"
+    "    </logicalFolder>\n"
+    "  </logicalFolder>\n"
+    "  <confs>\n"
+    "    <conf name=\"default\" type=\"2\">\n"
+    "      <toolsSet>\n"
+    "        <targetDevice>PIC18F452</targetDevice>\n"
+    "      </toolsSet>\n"
+    "    </conf>\n"
+    "  </confs>\n"
+    "</configurationDescriptor>\n";
+
+TEST(LspProjectTest, AProjectsModulesAreOneProgram) {
+  TempFolder folder;
+  folder.Write("app.X/nbproject/configurations.xml", kProjectFile);
+  folder.Write("app.X/main.asm", " extern delay\nmainline\n call delay\n bra mainline\n");
+  folder.Write("app.X/delay.asm", " global delay\ndelay\n call tick\n return\ntick return\n");
+  LspSession session(folder.Path());
+  const int definition = session.Request(
+      "textDocument/definition", {{"textDocument", {{"uri", Uri(folder / "app.X/main.asm")}}},
+                                  {"position", {{"line", 2}, {"character", 7}}}});
+  const int command = session.Request(
+      "workspace/executeCommand",
+      {{"command", "plindo.stackDepth"}, {"arguments", {Uri(folder / "app.X/delay.asm")}}});
+  session.End();
+  session.Run();
+  const json definitions = session.Result(definition);
+  ASSERT_EQ(definitions.size(), 1u) << definitions;
+  EXPECT_EQ(definitions[0]["uri"], Uri(folder / "app.X/delay.asm"));
+  EXPECT_EQ(definitions[0]["range"]["start"]["line"], 1);
+  EXPECT_EQ(session.Result(command)["text"],
+            "Stack: mainline 2; worst case 2 of 31 (PIC18F452)\n"
+            "Deepest chain of mainline: mainline → delay → tick");
+}
+
+}  // namespace
+}  // namespace plindo
