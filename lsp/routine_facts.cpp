@@ -1,5 +1,8 @@
 #include "lsp/routine_facts.h"
 
+#include <algorithm>
+#include <tuple>
+
 #include "engine/flow/flow_depth.h"
 
 namespace plindo {
@@ -37,6 +40,10 @@ std::vector<int32_t> Callers(const ProgramAnalysis& analysis, int32_t routine) {
       }
     }
   }
+  std::sort(callers.begin(), callers.end(), [&routines](int32_t a, int32_t b) {
+    return std::tie(routines[a].file, routines[a].line) <
+           std::tie(routines[b].file, routines[b].line);
+  });
   return callers;
 }
 

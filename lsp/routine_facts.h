@@ -16,7 +16,7 @@ const FlowRoutine& RoutineOf(const ProgramAnalysis& analysis, int32_t routine);
 NamePlace RoutinePlace(const ProgramAnalysis& analysis, int32_t routine);
 /// Its depth: "3", "at least 3" where the stack is changed by hand below it, "unbounded".
 std::string DepthText(const FlowRoutine& routine);
-/// The routines that call it or jump to it, in the order of the graph.
+/// The routines that call it or jump to it, in the order of the text.
 std::vector<int32_t> Callers(const ProgramAnalysis& analysis, int32_t routine);
 /// "a → b → c": the deepest chain below it.
 std::string ChainText(const ProgramAnalysis& analysis, int32_t routine);
