@@ -1,8 +1,8 @@
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
+#include "engine/common/quiet_host.h"
 #include "engine/files/hierarchy_block.h"
 #include "lsp/features.h"
-#include "lsp/silent_host.h"
 #include "lsp/uri.h"
 
 namespace plindo {
@@ -57,7 +57,7 @@ json HierarchyActions(const DocumentPrograms& document, OverlayFileSystem& files
       continue;
     }
     Settings settings = analysis->program.settings;
-    SilentHost host(analysis->program.folder);
+    QuietHost host(analysis->program.folder);
     RunContext ctx(settings, files, host);
     try {
       const std::string before = ReadAll(files, document.path);

@@ -1,8 +1,9 @@
 #include "lsp/program_analysis.h"
 
+#include "engine/common/quiet_host.h"
 #include "engine/common/text.h"
 #include "engine/run/process_file.h"
-#include "lsp/silent_host.h"
+#include "lsp/no_clipboard.h"
 #include "lsp/uri.h"
 
 namespace plindo {
@@ -12,7 +13,7 @@ RunResult Run(FileSystem& files, const Program& program, bool flow) {
   Settings settings = program.settings;
   settings.bAutoUpdate = false;
   settings.bFlowAnalysis = flow;
-  SilentHost host(program.folder);
+  QuietHost host(program.folder);
   RunContext ctx(settings, files, host);
   NoClipboard clipboard;
   return ProcessFile(ctx, clipboard, program.folder, program.file);
@@ -59,7 +60,7 @@ ProgramAnalysis AnalyzeProgram(FileSystem& files, const Program& program, bool c
     for (const std::string& file : analysis.flow.flow->files) read.push_back(PlainPath(file));
   }
   Settings settings = program.settings;
-  SilentHost host(program.folder);
+  QuietHost host(program.folder);
   RunContext ctx(settings, files, host);
   try {
     analysis.index = BuildCrossReference(ctx, read);

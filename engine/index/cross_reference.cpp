@@ -109,18 +109,28 @@ class Builder {
     }
   }
 
-  void FindDefinitions(int32_t file) {
+  /// Calls `statement` with each line outside a cblock block, split, with its mnemonic in
+  /// lower case, and `block_line` with each line of names inside one.
+  template <typename Statement, typename BlockLine>
+  void ForEachLine(int32_t file, Statement statement, BlockLine block_line) {
     bool in_block = false;
     for (int32_t i = 0; i < static_cast<int32_t>(lines_[file].size()); ++i) {
       const std::string_view text = lines_[file][i];
-      const int32_t line = i + 1;
       if (in_block) {
         in_block = !EndsBlock(text);
-        if (in_block) DefineBlockNames(file, line, text);
+        if (in_block) block_line(i + 1, text);
         continue;
       }
       const SourceLine split = SplitLine(text);
-      const std::string mnemonic = ToLowerAscii(std::string(split.mnemonic));
+      const std::string mnemonic = ToLowerAscii(split.mnemonic);
+      in_block = mnemonic == "cblock";
+      statement(i + 1, text, split, mnemonic);
+    }
+  }
+
+  void FindDefinitions(int32_t file) {
+    auto statement = [this, file](int32_t line, std::string_view text, const SourceLine& split,
+                                  const std::string& mnemonic) {
       if (!split.label.empty()) {
         const NameKind kind = mnemonic == "macro"           ? NameKind::kMacro
                               : IsSymbolDirective(mnemonic) ? NameKind::kSymbol
@@ -133,12 +143,13 @@ class Builder {
         for (std::string_view item : SplitOperands(split.operands)) {
           Define(LeadingName(item), NameKind::kSymbol, file, line, text);
         }
-      } else if (mnemonic == "cblock") {
-        in_block = true;
       } else if (IsIncludeDirective(mnemonic)) {
         AddInclude(file, line, text, split.operands);
       }
-    }
+    };
+    ForEachLine(file, statement, [this, file](int32_t line, std::string_view text) {
+      DefineBlockNames(file, line, text);
+    });
   }
 
   void AddInclude(int32_t file, int32_t line, std::string_view text, std::string_view operand) {
@@ -157,23 +168,13 @@ class Builder {
         "include");
   }
 
-  /// Every word of the line outside quotes that names something defined, but the
-  /// definitions themselves.
+  /// Every word outside quotes that names something defined, but the definitions themselves.
   void FindUses(int32_t file) {
-    bool in_block = false;
-    for (int32_t i = 0; i < static_cast<int32_t>(lines_[file].size()); ++i) {
-      const std::string_view text = lines_[file][i];
-      const int32_t line = i + 1;
-      if (in_block) {
-        in_block = !EndsBlock(text);
-        continue;
-      }
-      const SourceLine split = SplitLine(text);
-      const std::string mnemonic = ToLowerAscii(std::string(split.mnemonic));
-      if (mnemonic == "cblock") in_block = true;
-      if (IsIncludeDirective(mnemonic)) continue;
-      FindUsesInLine(file, line, text, mnemonic);
-    }
+    auto statement = [this, file](int32_t line, std::string_view text, const SourceLine&,
+                                  const std::string& mnemonic) {
+      if (!IsIncludeDirective(mnemonic)) FindUsesInLine(file, line, text, mnemonic);
+    };
+    ForEachLine(file, statement, [](int32_t, std::string_view) {});
   }
 
   void FindUsesInLine(int32_t file, int32_t line, std::string_view text,

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/lsp/lsp_session.h"
+#include "tests/support/mplab_project_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace plindo {
@@ -140,34 +141,16 @@ TEST_F(DocumentsTest, TheStackLimitPassedIsAnErrorOnTheMainLabel) {
       << message;
 }
 
-/// The project of two modules: main.asm calls delay of delay.asm.
-const std::string kProjectFile =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-    "<configurationDescriptor version=\"65\">\n"
-    "  <logicalFolder name=\"root\" displayName=\"root\" projectFiles=\"true\">\n"
-    "    <logicalFolder name=\"SourceFiles\" displayName=\"Source Files\" projectFiles=\"true\">\n"
-    "      <itemPath>main.asm</itemPath>\n"
-    "      <itemPath>delay.asm</itemPath>\n"
-    "    </logicalFolder>\n"
-    "  </logicalFolder>\n"
-    "  <confs>\n"
-    "    <conf name=\"default\" type=\"2\">\n"
-    "      <toolsSet>\n"
-    "        <targetDevice>PIC18F452</targetDevice>\n"
-    "      </toolsSet>\n"
-    "    </conf>\n"
-    "  </confs>\n"
-    "</configurationDescriptor>\n";
-
 TEST(LspProjectTest, AProjectsModulesAreOneProgram) {
   TempFolder folder;
   folder.Write("app.X/nbproject/configurations.xml", kProjectFile);
-  folder.Write("app.X/main.asm", " extern delay\nmainline\n call delay\n bra mainline\n");
+  folder.Write("app.X/main.asm",
+               "; program hierarchy\n extern delay\nmainline\n call delay\n bra mainline\n");
   folder.Write("app.X/delay.asm", " global delay\ndelay\n call tick\n return\ntick return\n");
   LspSession session(folder.Path());
   const int definition = session.Request(
       "textDocument/definition", {{"textDocument", {{"uri", Uri(folder / "app.X/main.asm")}}},
-                                  {"position", {{"line", 2}, {"character", 7}}}});
+                                  {"position", {{"line", 3}, {"character", 7}}}});
   const int command = session.Request(
       "workspace/executeCommand",
       {{"command", "plindo.stackDepth"}, {"arguments", {Uri(folder / "app.X/delay.asm")}}});

@@ -259,7 +259,6 @@ TEST_F(BlinkyTest, MacrosAreFoundAcrossTheInclude) {
   uses["context"] = {{"includeDeclaration", false}};
   const int references = session->Request("textDocument/references", uses);
   const int prepare = session->Request("textDocument/prepareCallHierarchy", At(65, "poll_button"));
-  const int diagnostics = session->Request("textDocument/codeLens", Document());
   Finish();
   EXPECT_EQ(session->Result(definition), json::array({Location(macros, 5, 0, 7)}));
   EXPECT_EQ(session->Result(hover)["contents"]["value"],
@@ -271,7 +270,6 @@ TEST_F(BlinkyTest, MacrosAreFoundAcrossTheInclude) {
   EXPECT_EQ(session->Result(prepare)[0]["detail"], "stack 2");
   EXPECT_EQ(session->Diagnostics(main_uri), json::array());
   EXPECT_EQ(session->Diagnostics(macros), json::array());
-  (void)diagnostics;
 }
 
 TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheCallersLabel) {

@@ -3,14 +3,14 @@
 #include <string>
 
 #include "engine/common/host.h"
-#include "platform/clipboard.h"
 
 namespace plindo {
 
-/// The server's side of a run: the editor shows results, not progress.
-class SilentHost : public Host {
+/// A host that shows nothing and resolves includes in a given folder: for runs whose
+/// results a front end reads from the result alone.
+class QuietHost : public Host {
  public:
-  explicit SilentHost(std::string folder) : folder_(std::move(folder)) {}
+  explicit QuietHost(std::string folder) : folder_(std::move(folder)) {}
   void SetStatus(const std::string&) override {}
   bool ShowsProgress() const override { return false; }
   void SetBusy(bool) override {}
@@ -19,12 +19,6 @@ class SilentHost : public Host {
 
  private:
   std::string folder_;
-};
-
-/// Takes a finished hierarchy and keeps nothing: the editor asks for it when it wants it.
-class NoClipboard : public Clipboard {
- public:
-  bool SetText(const std::string&) override { return true; }
 };
 
 }  // namespace plindo
