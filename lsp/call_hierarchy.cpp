@@ -9,16 +9,18 @@ namespace {
 
 constexpr int kFunction = 12;
 
-/// The places in the routine `caller`'s code where it names `callee`; its label when none is
-/// found there (a call made in a macro's body).
+/// The calls and jumps in the routine `caller`'s code that name `callee`; its label when none
+/// is found there (a call made in a macro's body).
 json FromRanges(const ProgramAnalysis& analysis, int32_t caller, int32_t callee) {
   json ranges = json::array();
   const CrossReference& index = analysis.index;
   const int32_t name = index.Find(RoutineOf(analysis, callee).name);
   if (name >= 0) {
     for (const int32_t use : index.names[name].uses) {
-      if (EnclosingRoutine(analysis, use) == caller)
-        ranges.push_back(RangeOf(index.occurrences[use].place));
+      const NameOccurrence& occurrence = index.occurrences[use];
+      if (occurrence.role != NameRole::kOther && EnclosingRoutine(analysis, use) == caller) {
+        ranges.push_back(RangeOf(occurrence.place));
+      }
     }
   }
   if (ranges.empty()) ranges.push_back(RoutineItem(analysis, caller)["selectionRange"]);

@@ -72,7 +72,7 @@ json Definition(const DocumentPrograms& document, const json& params) {
   if (thing.kind == NameKind::kInclude) {
     return json::array({{{"uri", UriOfPath(thing.name)}, {"range", LineRange(0)}}});
   }
-  return Locations(names, [](const NameOccurrence& occurrence) { return occurrence.definition; });
+  return Locations(names, [](const NameOccurrence& occurrence) { return occurrence.definition(); });
 }
 
 json References(const DocumentPrograms& document, const json& params) {
@@ -80,7 +80,7 @@ json References(const DocumentPrograms& document, const json& params) {
   const json context = params.value("context", json::object());
   const bool declarations = context.value("includeDeclaration", false);
   return Locations(names, [declarations](const NameOccurrence& occurrence) {
-    return declarations || !occurrence.definition;
+    return declarations || !occurrence.definition();
   });
 }
 
@@ -95,7 +95,7 @@ json Highlights(const DocumentPrograms& document, const json& params) {
     constexpr int kRead = 2;
     constexpr int kWrite = 3;
     highlights.push_back(
-        {{"range", RangeOf(occurrence.place)}, {"kind", occurrence.definition ? kWrite : kRead}});
+        {{"range", RangeOf(occurrence.place)}, {"kind", occurrence.definition() ? kWrite : kRead}});
   }
   return highlights;
 }

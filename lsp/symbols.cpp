@@ -47,7 +47,7 @@ json DocumentSymbols(const DocumentPrograms& document) {
   const int32_t file = document.files.front();
   json* routine = nullptr;  // labels after a routine's label belong to it
   for (const NameOccurrence& occurrence : index.occurrences) {
-    if (occurrence.place.file != file || !occurrence.definition) continue;
+    if (occurrence.place.file != file || !occurrence.definition()) continue;
     const NamedThing& thing = index.names[occurrence.name];
     const int kind = SymbolKind(analysis, thing);
     json symbol = Symbol(thing.name, kind, occurrence.place);
@@ -69,7 +69,7 @@ json WorkspaceSymbols(const std::vector<ProgramAnalysis>& analyses, const std::s
     const CrossReference& index = analysis.index;
     for (const NameOccurrence& occurrence : index.occurrences) {
       const NamedThing& thing = index.names[occurrence.name];
-      if (!occurrence.definition || ToLowerAscii(thing.name).find(wanted) == std::string::npos) {
+      if (!occurrence.definition() || ToLowerAscii(thing.name).find(wanted) == std::string::npos) {
         continue;
       }
       const NamePlace& at = occurrence.place;

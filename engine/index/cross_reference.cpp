@@ -1,7 +1,6 @@
 #include "engine/index/cross_reference.h"
 
 #include <algorithm>
-#include <set>
 #include <tuple>
 
 #include "engine/common/file_reading.h"
@@ -12,20 +11,33 @@
 namespace plindo {
 namespace {
 
-using Position = std::tuple<int32_t, int32_t, int32_t>;  // file, line, column
-
-/// A file's lines, split at LF, CR LF or CR as a run splits them.
-std::vector<std::string_view> SplitLines(std::string_view text) {
-  std::vector<std::string_view> lines;
+/// Calls `visit` with each line of `text` and its number (from 1); a line ends at LF,
+/// CR LF or CR, as a run reads it.
+template <typename Visit>
+void ForEachTextLine(std::string_view text, Visit visit) {
   std::size_t start = 0;
+  int32_t number = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
     if (text[i] != '\n' && text[i] != '\r') continue;
-    lines.push_back(text.substr(start, i - start));
+    visit(++number, text.substr(start, i - start));
     if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
     start = i + 1;
   }
-  if (start < text.size()) lines.push_back(text.substr(start));
-  return lines;
+  if (start < text.size()) visit(++number, text.substr(start));
+}
+
+const NamePlace& PlaceOf(const NameOccurrence& occurrence) { return occurrence.place; }
+const NamePlace& PlaceOf(const NamePlace& place) { return place; }
+
+/// The role of a use in a statement with this mnemonic (in lower case).
+NameRole RoleOf(const std::string& mnemonic) {
+  static const char* const kJumps[] = {"goto", "bra",  "bc", "bnc", "bn",  "bnn",
+                                       "bov",  "bnov", "bz", "bnz", "ljmp"};
+  if (mnemonic == "call" || mnemonic == "rcall" || mnemonic == "lcall") return NameRole::kCall;
+  for (const char* jump : kJumps) {
+    if (mnemonic == jump) return NameRole::kJump;
+  }
+  return NameRole::kOther;
 }
 
 int32_t ColumnOf(std::string_view part, std::string_view line) {
@@ -59,14 +71,14 @@ class Builder {
   Builder(RunContext& ctx, const std::vector<std::string>& files)
       : ctx_(ctx), listings_(ctx.files) {
     index_.files = files;
-    for (const std::string& file : files) texts_.push_back(ReadAll(ctx.files, file));
-    for (const std::string& text : texts_) lines_.push_back(SplitLines(text));
   }
 
   CrossReference Build() {
-    for (int32_t file = 0; file < static_cast<int32_t>(lines_.size()); ++file)
-      FindDefinitions(file);
-    for (int32_t file = 0; file < static_cast<int32_t>(lines_.size()); ++file) FindUses(file);
+    const auto count = static_cast<int32_t>(index_.files.size());
+    for (int32_t file = 0; file < count; ++file) FindDefinitions(file);
+    // The definitions came in the order of the files and lines: FindUses searches them.
+    definitions_ = index_.occurrences.size();
+    for (int32_t file = 0; file < count; ++file) FindUses(file);
     std::stable_sort(index_.occurrences.begin(), index_.occurrences.end(),
                      [](const NameOccurrence& a, const NameOccurrence& b) {
                        return std::tie(a.place.file, a.place.line, a.place.column) <
@@ -75,7 +87,7 @@ class Builder {
     for (int32_t i = 0; i < static_cast<int32_t>(index_.occurrences.size()); ++i) {
       const NameOccurrence& occurrence = index_.occurrences[i];
       NamedThing& thing = index_.names[occurrence.name];
-      (occurrence.definition ? thing.definitions : thing.uses).push_back(i);
+      (occurrence.definition() ? thing.definitions : thing.uses).push_back(i);
     }
     return std::move(index_);
   }
@@ -90,16 +102,27 @@ class Builder {
     return id;
   }
 
-  void Add(std::string_view name, NameKind kind, NamePlace place, bool definition,
-           std::string statement = "") {
+  void Add(std::string_view name, NameKind kind, NamePlace place, NameRole role) {
     if (name.empty()) return;
-    index_.occurrences.push_back({place, NameOf(name, kind), definition, std::move(statement)});
-    if (definition) defined_at_.insert({place.file, place.line, place.column});
+    index_.occurrences.push_back({place, NameOf(name, kind), role});
+  }
+
+  /// Whether a definition (or an include's name) starts at the place: found among those the
+  /// first pass collected, which lie in the order of the text.
+  bool Collected(int32_t file, int32_t line, int32_t column) const {
+    const auto end = index_.occurrences.begin() + static_cast<std::ptrdiff_t>(definitions_);
+    return std::binary_search(
+        index_.occurrences.begin(), end, NamePlace{file, line, column, 0},
+        [](const auto& a, const auto& b) {
+          return std::tie(PlaceOf(a).file, PlaceOf(a).line, PlaceOf(a).column) <
+                 std::tie(PlaceOf(b).file, PlaceOf(b).line, PlaceOf(b).column);
+        });
   }
 
   void Define(std::string_view name, NameKind kind, int32_t file, int32_t line,
               std::string_view text) {
-    Add(name, kind, {file, line, ColumnOf(name, text), static_cast<int32_t>(name.size())}, true);
+    Add(name, kind, {file, line, ColumnOf(name, text), static_cast<int32_t>(name.size())},
+        NameRole::kDefinition);
   }
 
   /// The names of a cblock line: "a, b:2, c".
@@ -113,19 +136,20 @@ class Builder {
   /// lower case, and `block_line` with each line of names inside one.
   template <typename Statement, typename BlockLine>
   void ForEachLine(int32_t file, Statement statement, BlockLine block_line) {
+    // Each pass reads the files again, so that only one file's text is held at a time.
+    const std::string content = ReadAll(ctx_.files, index_.files[file]);
     bool in_block = false;
-    for (int32_t i = 0; i < static_cast<int32_t>(lines_[file].size()); ++i) {
-      const std::string_view text = lines_[file][i];
+    ForEachTextLine(content, [&](int32_t line, std::string_view text) {
       if (in_block) {
         in_block = !EndsBlock(text);
-        if (in_block) block_line(i + 1, text);
-        continue;
+        if (in_block) block_line(line, text);
+        return;
       }
       const SourceLine split = SplitLine(text);
       const std::string mnemonic = ToLowerAscii(split.mnemonic);
       in_block = mnemonic == "cblock";
-      statement(i + 1, text, split, mnemonic);
-    }
+      statement(line, text, split, mnemonic);
+    });
   }
 
   void FindDefinitions(int32_t file) {
@@ -164,8 +188,8 @@ class Builder {
         ctx_, listings_, CleanIncludeOperand(std::string(operand)), index_.files[file]);
     if (resolved.path.empty()) return;
     Add(resolved.path, NameKind::kInclude,
-        {file, line, ColumnOf(operand, text), static_cast<int32_t>(operand.size())}, false,
-        "include");
+        {file, line, ColumnOf(operand, text), static_cast<int32_t>(operand.size())},
+        NameRole::kOther);
   }
 
   /// Every word outside quotes that names something defined, but the definitions themselves.
@@ -196,9 +220,9 @@ class Builder {
         while (end < text.size() && IsWordChar(text[end])) ++end;
         const std::string_view word = text.substr(i, end - i);
         const auto column = static_cast<int32_t>(i);
-        if (index_.by_name.count(word) != 0 && defined_at_.count({file, line, column}) == 0) {
+        if (index_.by_name.count(word) != 0 && !Collected(file, line, column)) {
           Add(word, NameKind::kLabel, {file, line, column, static_cast<int32_t>(word.size())},
-              false, mnemonic);
+              RoleOf(mnemonic));
         }
         i = end;
       } else {
@@ -210,9 +234,7 @@ class Builder {
   RunContext& ctx_;
   FolderListings listings_;
   CrossReference index_;
-  std::vector<std::string> texts_;
-  std::vector<std::vector<std::string_view>> lines_;
-  std::set<Position> defined_at_;
+  std::size_t definitions_ = 0;  // how many occurrences the first pass collected
 };
 
 }  // namespace

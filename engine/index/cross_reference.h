@@ -22,14 +22,16 @@ struct NamePlace {
   int32_t length = 0;
 };
 
+/// What an occurrence does with its name: defines it, or uses it in a call, a jump or
+/// anything else (an operand, a condition, a macro's invocation, an include directive).
+enum class NameRole : uint8_t { kDefinition, kCall, kJump, kOther };
+
 /// One place where a name stands in the text.
 struct NameOccurrence {
   NamePlace place;
   int32_t name = 0;  // index into CrossReference::names
-  bool definition = false;
-  /// The mnemonic, in lower case, of the statement a use stands in ("" for a definition):
-  /// it tells a call from a jump.
-  std::string statement;
+  NameRole role = NameRole::kOther;
+  bool definition() const { return role == NameRole::kDefinition; }
 };
 
 struct NamedThing {

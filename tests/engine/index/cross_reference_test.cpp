@@ -29,7 +29,9 @@ const std::string kMain =
     "delay: return\n";
 const std::string kDefs = " constant LIMIT=3, other=4\n";
 
-/// "file:line:column" of each place, then "def" or the statement of a use.
+/// "file:line:column+length" of each place, then its role.
+const char* const kRoles[] = {"def", "call", "jump", "other"};
+
 std::vector<std::string> Places(const CrossReference& index, const std::string& name) {
   std::vector<std::string> places;
   const int32_t found = index.Find(name);
@@ -39,7 +41,7 @@ std::vector<std::string> Places(const CrossReference& index, const std::string& 
     const NamePlace& at = occurrence.place;
     places.push_back(std::to_string(at.file) + ":" + std::to_string(at.line) + ":" +
                      std::to_string(at.column) + "+" + std::to_string(at.length) + " " +
-                     (occurrence.definition ? "def" : occurrence.statement));
+                     kRoles[static_cast<int>(occurrence.role)]);
   }
   return places;
 }
@@ -68,16 +70,16 @@ struct Row {
 
 TEST_F(CrossReferenceTest, FindsEachDefinitionAndUse) {
   const std::vector<Row> rows = {
-      {"delay", NameKind::kLabel, {"0:9:6+5 call", "0:14:6+5 goto", "0:18:0+5 def"}},
-      {"wait", NameKind::kMacro, {"0:7:0+4 def", "0:12:1+4 wait"}},
+      {"delay", NameKind::kLabel, {"0:9:6+5 call", "0:14:6+5 jump", "0:18:0+5 def"}},
+      {"wait", NameKind::kMacro, {"0:7:0+4 def", "0:12:1+4 other"}},
       {"times", NameKind::kLabel, {}},
-      {"count", NameKind::kSymbol, {"0:2:0+5 def", "0:12:6+5 wait"}},
-      {"FAST", NameKind::kDefine, {"0:3:8+4 def", "0:13:7+4 ifdef"}},
-      {"first", NameKind::kSymbol, {"0:5:2+5 def", "0:16:6+5 movf"}},
+      {"count", NameKind::kSymbol, {"0:2:0+5 def", "0:12:6+5 other"}},
+      {"FAST", NameKind::kDefine, {"0:3:8+4 def", "0:13:7+4 other"}},
+      {"first", NameKind::kSymbol, {"0:5:2+5 def", "0:16:6+5 other"}},
       {"second", NameKind::kSymbol, {"0:5:9+6 def"}},
       {"LIMIT", NameKind::kSymbol, {"1:1:10+5 def"}},
       {"other", NameKind::kSymbol, {"1:1:19+5 def"}},
-      {"/p/defs.inc", NameKind::kInclude, {"0:1:10+8 include"}},
+      {"/p/defs.inc", NameKind::kInclude, {"0:1:10+8 other"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
