@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "tests/lsp/lsp_session.h"
+#include "tests/support/cli_runner.h"
 #include "tests/support/mplab_project_file.h"
 #include "tests/support/temp_folder.h"
 
@@ -164,6 +165,74 @@ TEST(LspProjectTest, AProjectsModulesAreOneProgram) {
             "Stack: mainline 2; worst case 2 of 31 (PIC18F452)\n"
             "Deepest chain of mainline: mainline → delay → tick");
 }
+
+const std::string kStart =
+    "; Program Hierarchy\n"
+    "start\n"
+    " call work\n"
+    " bra start\n"
+    "work return\n";
+
+/// The text of the only code action offered on `uri`, applied to `text`.
+std::string UpdatedBy(const LspSession& session, int id, const std::string& uri,
+                      const std::string& text) {
+  const json actions = session.Result(id);
+  if (actions.size() != 1) return "no single action: " + actions.dump();
+  const json& edit = actions[0]["edit"]["changes"][uri][0];
+  std::size_t start = 0;
+  for (int line = 0; line < edit["range"]["start"]["line"]; ++line)
+    start = text.find('\n', start) + 1;
+  std::size_t end = start;
+  for (int line = edit["range"]["start"]["line"]; line < edit["range"]["end"]["line"]; ++line) {
+    end = text.find('\n', end) + 1;
+  }
+  return text.substr(0, start) + edit["newText"].get<std::string>() + text.substr(end);
+}
+
+struct SettingsRow {
+  std::string name;
+  json options;        // initializationOptions
+  json configuration;  // the section of didChangeConfiguration; null for none
+  std::string options_of_cli;
+};
+
+class SettingsTest : public testing::TestWithParam<SettingsRow> {};
+
+TEST_P(SettingsTest, TheUpdateActionFollowsTheSettings) {
+  TempFolder folder;
+  folder.Write("start.asm", kStart);
+  const std::string uri = Uri(folder / "start.asm");
+  LspSession session(folder.Path(), GetParam().options);
+  if (!GetParam().configuration.is_null()) {
+    session.Notify("workspace/didChangeConfiguration",
+                   {{"settings", {{"plindo", GetParam().configuration}}}});
+  }
+  const int id = session.Request(
+      "textDocument/codeAction",
+      {{"textDocument", {{"uri", uri}}},
+       {"range",
+        {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
+       {"context", {{"diagnostics", json::array()}}}});
+  session.End();
+  session.Run();
+  const std::string updated = UpdatedBy(session, id, uri, kStart);
+  const CliRun run =
+      RunCliBinary(GetParam().options_of_cli + " --update " + (folder / "start.asm"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(updated, folder.Read("start.asm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SettingsTest,
+    testing::Values(
+        SettingsRow{"Initialization",
+                    {{"main", "Start"}, {"processor", "18f452"}},
+                    nullptr,
+                    "--flow --main start --processor 18f452"},
+        SettingsRow{
+            "Classic", {{"main", "start"}, {"analysis", "classic"}}, nullptr, "--main start"},
+        SettingsRow{"Configuration", json::object(), {{"main", "start"}}, "--flow --main start"}),
+    [](const testing::TestParamInfo<SettingsRow>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace plindo
