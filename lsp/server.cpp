@@ -25,8 +25,20 @@ struct RequestError {
   std::string message;
 };
 
-json Capabilities() {
-  return {{"positionEncoding", "utf-16"},
+/// Columns count bytes: exact where the editor counts them so too (UTF-8), and the same as
+/// UTF-16's code units on the lines that hold only ASCII before a name, which is where names
+/// stand in practice.
+std::string PositionEncoding(const json& params) {
+  const json general =
+      params.value("capabilities", json::object()).value("general", json::object());
+  for (const json& encoding : general.value("positionEncodings", json::array())) {
+    if (encoding == "utf-8") return "utf-8";
+  }
+  return "utf-16";
+}
+
+json Capabilities(const std::string& encoding) {
+  return {{"positionEncoding", encoding},
           {"textDocumentSync",
            {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
           {"definitionProvider", true},
@@ -174,7 +186,7 @@ json Server::Initialize(const json& params) {
     root_ = PlainPath(params["rootPath"]);
   }
   UseSettings(params.value("initializationOptions", json::object()));
-  return {{"capabilities", Capabilities()},
+  return {{"capabilities", Capabilities(PositionEncoding(params))},
           {"serverInfo", {{"name", "plindo-lsp"}, {"version", kVersionText}}}};
 }
 

@@ -89,6 +89,18 @@ TEST(LspLifeTest, ExitWithoutShutdownOrTheEndOfTheInputEndsWithOne) {
             0);
 }
 
+TEST(LspLifeTest, ColumnsCountBytesWhereTheEditorOffersIt) {
+  TempFolder folder;
+  std::string out;
+  RunOver(Framed(Message(1, "initialize",
+                         {{"rootUri", Uri(folder.Path())},
+                          {"capabilities",
+                           {{"general", {{"positionEncodings", {"utf-16", "utf-8"}}}}}}})
+                     .dump()),
+          out);
+  EXPECT_NE(out.find("\"positionEncoding\":\"utf-8\""), std::string::npos) << out;
+}
+
 TEST(LspLifeTest, RequestsAfterShutdownAreRefused) {
   TempFolder folder;
   LspSession session(folder.Path());
@@ -108,6 +120,7 @@ TEST(LspLifeTest, InitializeNamesTheServerAndItsFeatures) {
   const json result = session.Result(1);
   EXPECT_EQ(result["serverInfo"]["name"], "plindo-lsp");
   const json& capabilities = result["capabilities"];
+  EXPECT_EQ(capabilities["positionEncoding"], "utf-16");
   EXPECT_EQ(capabilities["textDocumentSync"]["change"], 1);
   EXPECT_EQ(capabilities["executeCommandProvider"]["commands"], json::array({"plindo.stackDepth"}));
   EXPECT_EQ(capabilities["codeActionProvider"]["codeActionKinds"],
