@@ -24,10 +24,6 @@ std::string StringOr(const nlohmann::json& section, const char* name, const std:
   return found != section.end() && found->is_string() ? found->get<std::string>() : other;
 }
 
-bool EndsWithAsm(const std::string& name) {
-  return name.size() > 4 && ToLowerAscii(name.substr(name.size() - 4)) == ".asm";
-}
-
 struct Listing {
   std::vector<std::string> sources;   // the .asm files, by path
   std::vector<std::string> projects;  // the MPLAB X project folders
@@ -40,7 +36,7 @@ void ListFolder(FileSystem& files, const std::string& folder, int depth, Listing
   for (const std::string& name : names) {
     if (name.empty() || name.front() == '.') continue;
     const std::string path = folder + "/" + name;
-    if (EndsWithAsm(name) && files.IsFile(path)) {
+    if (IsAssemblySource(name) && files.IsFile(path)) {
       listing.sources.push_back(PlainPath(path));
     } else if (depth < kMaxFolderDepth && files.IsFolder(path)) {
       ListFolder(files, path, depth + 1, listing);
@@ -70,6 +66,10 @@ void AddIncludedNames(FileSystem& files, const std::string& path, std::set<std::
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
 }  // namespace
+
+bool IsAssemblySource(const std::string& name) {
+  return name.size() > 4 && ToLowerAscii(name.substr(name.size() - 4)) == ".asm";
+}
 
 ServerSettings ReadServerSettings(const nlohmann::json& section) {
   ServerSettings read;

@@ -211,7 +211,7 @@ void Server::DocumentChanged(const std::string& path) {
   }
   if (known) {
     Publish();
-  } else if (path.size() > 4 && path.compare(path.size() - 4, 4, ".asm") == 0) {
+  } else if (IsAssemblySource(path)) {
     FindAndAnalyze();
   }
 }

@@ -103,6 +103,19 @@ TEST_F(DocumentsTest, ChangingBackClearsTheDiagnostics) {
   EXPECT_EQ(session.Diagnostics(main), json::array());
 }
 
+TEST_F(DocumentsTest, AnAssemblySourceThatIsIncludedIsNoProgramOfItsOwn) {
+  folder.Write("main.asm", kMain + " include \"lib.asm\"\n");
+  folder.Write("lib.asm", "lib_routine return\n");
+  LspSession session(folder.Path());
+  const int command =
+      session.Request("workspace/executeCommand",
+                      {{"command", "plindo.stackDepth"}, {"arguments", {UriOf("lib.asm")}}});
+  session.End();
+  session.Run();
+  const std::string text = session.Result(command)["text"];
+  EXPECT_EQ(text.rfind("Stack: mainline 1;", 0), 0u) << text;
+}
+
 TEST_F(DocumentsTest, AnIncludeBelongsToEveryProgramThatIncludesIt) {
   LspSession session(folder.Path());
   const int references =
