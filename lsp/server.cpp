@@ -162,10 +162,15 @@ void Server::Notice(const std::string& method, const json& params) {
     if (files_.Document(path) == nullptr || changes.empty()) return;
     files_.Open(path, changes.back().at("text"));
     DocumentChanged(path);
-  } else if (method == "textDocument/didSave" || method == "textDocument/didClose") {
+  } else if (method == "textDocument/didClose") {
+    // The disk's text replaces the editor's, which may have been left unsaved.
     const std::string path = PathOfUri(params.at("textDocument").at("uri"));
-    if (method == "textDocument/didClose") files_.Close(path);
+    files_.Close(path);
     DocumentChanged(path);
+  } else if (method == "textDocument/didSave") {
+    // A saved document is open: the analysis has read its text already.
+    const std::string path = PathOfUri(params.at("textDocument").at("uri"));
+    if (files_.Document(path) == nullptr) DocumentChanged(path);
   }
 }
 

@@ -91,17 +91,26 @@ TEST_F(DocumentsTest, AnalysisFollowsUnsavedTextAndNothingIsWritten) {
   EXPECT_EQ(Snapshot(folder), before);
 }
 
-TEST_F(DocumentsTest, ChangingBackClearsTheDiagnostics) {
+/// How the unsaved edit is taken back: by the editor's text, or by closing it unsaved.
+class TakenBackTest : public DocumentsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TakenBackTest, TheDiagnosticsOfAnUnsavedEditGoWithIt) {
   LspSession session(folder.Path());
   const std::string main = UriOf("main.asm");
   std::string edited = kMain;
   edited.insert(edited.find(" bra"), " call nowhere\n");
   session.Notify("textDocument/didOpen", Opened(main, edited));
-  session.Notify("textDocument/didChange", Changed(main, 2, kMain));
+  if (GetParam()) {
+    session.Notify("textDocument/didChange", Changed(main, 2, kMain));
+  } else {
+    session.Notify("textDocument/didClose", {{"textDocument", {{"uri", main}}}});
+  }
   session.End();
   session.Run();
   EXPECT_EQ(session.Diagnostics(main), json::array());
 }
+
+INSTANTIATE_TEST_SUITE_P(ChangeOrClose, TakenBackTest, testing::Bool());
 
 TEST_F(DocumentsTest, AnAssemblySourceThatIsIncludedIsNoProgramOfItsOwn) {
   folder.Write("main.asm", kMain + " include \"lib.asm\"\n");
