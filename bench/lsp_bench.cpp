@@ -50,6 +50,7 @@ EditTime TimeEdits(const std::string& folder) {
   server.Handle(Notification(
       "textDocument/didOpen",
       {{"textDocument", {{"uri", uri}, {"languageId", "asm"}, {"version", 1}, {"text", text}}}}));
+  server.Analyze();
   std::vector<double> times;
   const std::clock_t cpu_start = std::clock();
   for (int run = 0; run < kRuns; ++run) {
@@ -60,6 +61,7 @@ EditTime TimeEdits(const std::string& folder) {
                                    {"contentChanges", json::array({{{"text", edited}}})}});
     const auto start = std::chrono::steady_clock::now();
     server.Handle(change);
+    server.Analyze();
     times.push_back(
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
             .count());

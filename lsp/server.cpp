@@ -107,6 +107,8 @@ void Server::Dispatch(const json& message) {
     if (!initialized_ && method != "initialize") {
       throw RequestError{kServerNotInitialized, "initialize comes first"};
     }
+    // An answer tells of every change the editor has sent before the request.
+    Analyze();
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", Answer(method, params)}});
   } catch (const RequestError& error) {
     Fail(id, error.code, error.message);
@@ -146,31 +148,31 @@ void Server::Notice(const std::string& method, const json& params) {
   } else if (!initialized_ || shut_down_) {
     return;
   } else if (method == "initialized") {
-    FindAndAnalyze();
+    rediscover_ = true;
   } else if (method == "workspace/didChangeConfiguration") {
     const json settings = params.value("settings", json::object());
     UseSettings(settings.contains("plindo") ? settings["plindo"] : settings);
-    FindAndAnalyze();
+    rediscover_ = true;
   } else if (method == "textDocument/didOpen") {
     const json& document = params.at("textDocument");
     const std::string path = PathOfUri(document.at("uri"));
     files_.Open(path, document.at("text"));
-    DocumentChanged(path);
+    changed_.insert(path);
   } else if (method == "textDocument/didChange") {
     const std::string path = PathOfUri(params.at("textDocument").at("uri"));
     const json& changes = params.at("contentChanges");
     if (files_.Document(path) == nullptr || changes.empty()) return;
     files_.Open(path, changes.back().at("text"));
-    DocumentChanged(path);
+    changed_.insert(path);
   } else if (method == "textDocument/didClose") {
     // The disk's text replaces the editor's, which may have been left unsaved.
     const std::string path = PathOfUri(params.at("textDocument").at("uri"));
     files_.Close(path);
-    DocumentChanged(path);
+    changed_.insert(path);
   } else if (method == "textDocument/didSave") {
     // A saved document is open: the analysis has read its text already.
     const std::string path = PathOfUri(params.at("textDocument").at("uri"));
-    if (files_.Document(path) == nullptr) DocumentChanged(path);
+    if (files_.Document(path) == nullptr) changed_.insert(path);
   }
 }
 
@@ -197,6 +199,19 @@ json Server::Initialize(const json& params) {
 
 void Server::UseSettings(const json& section) { settings_ = ReadServerSettings(section); }
 
+void Server::Analyze() {
+  if (!initialized_ || shut_down_) return;
+  if (rediscover_) {
+    FindAndAnalyze();
+  } else {
+    bool analysed = false;
+    for (const std::string& path : changed_) analysed = DocumentChanged(path) || analysed;
+    if (analysed) Publish();
+  }
+  rediscover_ = false;
+  changed_.clear();
+}
+
 void Server::FindAndAnalyze() {
   analyses_.clear();
   if (!root_.empty()) {
@@ -207,18 +222,18 @@ void Server::FindAndAnalyze() {
   Publish();
 }
 
-void Server::DocumentChanged(const std::string& path) {
+bool Server::DocumentChanged(const std::string& path) {
   bool known = false;
   for (ProgramAnalysis& analysis : analyses_) {
     if (analysis.FileIndex(path) < 0) continue;
     known = true;
     analysis = AnalyzeProgram(files_, analysis.program, settings_.classic);
   }
-  if (known) {
-    Publish();
-  } else if (IsAssemblySource(path)) {
-    FindAndAnalyze();
-  }
+  if (known || !IsAssemblySource(path)) return known;
+  // A new source may be a new program, or make one an include.
+  rediscover_ = false;
+  FindAndAnalyze();
+  return false;
 }
 
 void Server::Publish() {
@@ -294,6 +309,8 @@ int RunServer(std::istream& in, std::ostream& out, FileSystem& disk,
       continue;
     }
     server.Handle(body);
+    // Edits that come in a burst are analysed once, when the burst is over.
+    if (in.rdbuf()->in_avail() <= 0) server.Analyze();
     if (!watching && server.ClientProcess() != 0) {
       watching = true;
       watch_client(server.ClientProcess());

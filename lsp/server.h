@@ -4,6 +4,7 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,10 @@ class Server {
   /// Answers a message whose header could not be read.
   void RejectHeader();
 
+  /// Analyses what the editor has changed since the last analysis and publishes the
+  /// diagnostics; the changes wait for it, so that a burst of edits costs one analysis.
+  void Analyze();
+
   bool Exited() const { return exited_; }
   /// 0 after shutdown and exit, 1 when the editor left without a shutdown.
   int ExitCode() const { return shut_down_ ? 0 : 1; }
@@ -43,7 +48,9 @@ class Server {
   nlohmann::json Initialize(const nlohmann::json& params);
   void UseSettings(const nlohmann::json& section);
   void FindAndAnalyze();
-  void DocumentChanged(const std::string& path);
+  /// Analyses again the programs that read `path`; false when none does (a new source
+  /// makes the server look for the programs again).
+  bool DocumentChanged(const std::string& path);
   void Publish();
   DocumentPrograms ProgramsOf(const nlohmann::json& params) const;
   DocumentPrograms ProgramsOfPath(const std::string& path) const;
@@ -55,7 +62,10 @@ class Server {
   std::string root_;
   ServerSettings settings_ = ReadServerSettings(nullptr);
   std::vector<ProgramAnalysis> analyses_;
-  std::map<std::string, nlohmann::json> published_;  // the diagnostics each file was given last
+  std::map<std::string, nlohmann::json> published_;
+  bool rediscover_ = false;        // look for the programs again at the next analysis
+  std::set<std::string> changed_;  // the documents changed since the last analysis  // the
+                                   // diagnostics each file was given last
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;

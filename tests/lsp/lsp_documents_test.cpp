@@ -112,6 +112,24 @@ TEST_P(TakenBackTest, TheDiagnosticsOfAnUnsavedEditGoWithIt) {
 
 INSTANTIATE_TEST_SUITE_P(ChangeOrClose, TakenBackTest, testing::Bool());
 
+TEST_F(DocumentsTest, ABurstOfEditsIsAnalysedOnceAndARequestSeesThemAll) {
+  LspSession session(folder.Path());
+  const std::string main = UriOf("main.asm");
+  session.Notify("textDocument/didOpen", Opened(main, kMain));
+  std::string edited = kMain;
+  for (int version = 2; version < 5; ++version) {
+    edited.insert(edited.find(" bra"), " call nowhere\n");
+    session.Notify("textDocument/didChange", Changed(main, version, edited));
+  }
+  const int command = session.Request("workspace/executeCommand",
+                                      {{"command", "plindo.stackDepth"}, {"arguments", {main}}});
+  session.End();
+  session.Run();
+  EXPECT_EQ(session.Publications(main), 1);
+  EXPECT_EQ(session.Diagnostics(main).size(), 3u) << session.Diagnostics(main);
+  EXPECT_EQ(session.Result(command)["text"].get<std::string>().rfind("Stack: mainline 1;", 0), 0u);
+}
+
 TEST_F(DocumentsTest, AnAssemblySourceThatIsIncludedIsNoProgramOfItsOwn) {
   folder.Write("main.asm", kMain + " include \"lib.asm\"\n");
   folder.Write("lib.asm", "lib_routine return\n");

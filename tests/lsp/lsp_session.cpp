@@ -79,6 +79,17 @@ json LspSession::Diagnostics(const std::string& uri) const {
   return last;
 }
 
+int LspSession::Publications(const std::string& uri) const {
+  int count = 0;
+  for (const json& message : output_) {
+    if (message.value("method", "") == "textDocument/publishDiagnostics" &&
+        message["params"]["uri"] == uri) {
+      ++count;
+    }
+  }
+  return count;
+}
+
 json PositionOf(const std::string& text, int line, const std::string& word, int nth) {
   std::size_t start = 0;
   for (int i = 1; i < line; ++i) start = text.find('\n', start) + 1;

@@ -34,6 +34,8 @@ class LspSession {
   std::vector<json> Unnumbered() const;
   /// The diagnostics published last for `uri`.
   json Diagnostics(const std::string& uri) const;
+  /// How many times diagnostics were published for `uri`.
+  int Publications(const std::string& uri) const;
   int ExitCode() const { return exit_code_; }
 
  private:
