@@ -22,55 +22,39 @@ local function copy_example(folder)
 end
 
 local function range(line, from, to)
-  return {
-    ['end'] = {character = to, line = line - 1}, start = { character = from, line = line - 1 }
-  }
+  return { ['end'] = { character = to, line = line - 1 }, start = { character = from, line = line - 1 } }
+end
+
+local function run()
+  local folder = vim.fn.tempname() .. '-stackcheck'
+  copy_example(folder)
+  local main = folder .. '/main.asm'
+  local main_uri = vim.uri_from_fname(main)
+  local diagnostics = {}
+  local client_id = vim.lsp.start_client({
+    name = 'plindo',
+    cmd = { os.getenv('PLINDO_LSP') },
+    root_dir = folder,
+    handlers = {
+      ['textDocument/publishDiagnostics'] = function(_, result)
+        diagnostics[result.uri] = result.diagnostics
+      end,
+    },
+  })
+  assert(client_id, 'plindo-lsp did not start')
+  vim.cmd('edit ' .. vim.fn.fnameescape(main))
+  vim.lsp.buf_attach_client(0, client_id)
+  assert(vim.wait(10000, function() return diagnostics[main_uri] ~= nil end), 'no diagnostics')
+  check('diagnostics', diagnostics[main_uri], {})
+
+  local function ask(method, params)
+    local answers, err = vim.lsp.buf_request_sync(0, method, params, 10000)
+    assert(answers and answers[client_id], method .. ': ' .. tostring(err))
+    assert(not answers[client_id].err, method .. ': ' .. vim.inspect(answers[client_id].err))
+    return answers[client_id].result
   end
-
-      local function
-      run() local folder = vim.fn.tempname()..'-stackcheck' copy_example(folder) local main =
-          folder..'/main.asm' local main_uri =
-              vim.uri_from_fname(main)
-                  local diagnostics = {} local client_id = vim.lsp
-                                                               .start_client({
-                                                                   name = 'plindo',
-                                                                   cmd = {os.getenv('PLINDO_LSP')},
-                                                                   root_dir = folder,
-                                                                   handlers =
-                                                                       {
-                                                                           ['textDocument/publishDiagnostics'] =
-                                                                               function(_, result) diagnostics[result
-                                                                                                                   .uri] = result
-                                                                                                                               .diagnostics end,
-                                                                       },
-                                                               }) assert(client_id,
-                                                                         'plindo-lsp did not start')
-                                                                   vim
-                                                               .cmd('edit '..vim.fn.fnameescape(
-                                                                   main)) vim.lsp
-                                                               .buf_attach_client(0, client_id)
-                                                                   assert(
-                                                                       vim.wait(
-                                                                           10000,
-                                                                           function() return diagnostics
-                                                                               [main_uri] ~ =
-                                                                                   nil end),
-                                                                       'no diagnostics')
-                                                                       check('diagnostics',
-                                                                             diagnostics[main_uri],
-                                                                             {})
-
-                                                                           local function
-                                                           ask(method, params)
-  local answers,
-      err = vim.lsp
-                .buf_request_sync(0, method, params, 10000)
-                    assert(answers and answers[client_id], method..': '..tostring(err)) assert(
-                        not answers[client_id].err,
-                        method..': '..vim.inspect(answers[client_id].err)) return answers[client_id]
-                .result end local function at(line, character) return {
-    textDocument = {uri = main_uri}, position = { line = line - 1, character = character }
-  }
+  local function at(line, character)
+    return { textDocument = { uri = main_uri }, position = { line = line - 1, character = character } }
   end
 
   check('definition', ask('textDocument/definition', at(31, 26)), { { range = range(55, 0, 8), uri = main_uri } })
