@@ -1,5 +1,6 @@
 #include "lsp/message_stream.h"
 
+#include <algorithm>
 #include <charconv>
 #include <istream>
 #include <ostream>
@@ -33,9 +34,14 @@ ReadStatus ReadMessage(std::istream& in, std::string& body) {
   }
   if (!any_line || (in.eof() && !has_length)) return ReadStatus::kEnd;
   if (!has_length) return ReadStatus::kBadHeader;
-  body.resize(length);
-  in.read(body.data(), static_cast<std::streamsize>(length));
-  if (static_cast<std::size_t>(in.gcount()) != length) return ReadStatus::kEnd;
+  // Read in pieces, so that a header that names more bytes than ever come costs no memory.
+  body.clear();
+  char piece[65536];
+  while (body.size() < length) {
+    in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, length - body.size())));
+    if (in.gcount() <= 0) return ReadStatus::kEnd;
+    body.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
   return ReadStatus::kMessage;
 }
 

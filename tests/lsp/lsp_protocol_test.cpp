@@ -83,6 +83,9 @@ TEST(LspLifeTest, ExitWithoutShutdownOrTheEndOfTheInputEndsWithOne) {
   std::string out;
   EXPECT_EQ(RunOver(start + Framed(R"({"jsonrpc": "2.0", "method": "exit"})"), out), 1);
   EXPECT_EQ(RunOver(start, out), 1);
+  // A length far past the end of the input: the input ends inside the body.
+  EXPECT_EQ(RunOver(start + "Content-Length: 900000000\r\n\r\n{}", out), 1);
+  EXPECT_NE(out.find("\"serverInfo\""), std::string::npos) << out;
   EXPECT_EQ(RunOver(start + Framed(Message(2, "shutdown").dump()) +
                         Framed(R"({"jsonrpc": "2.0", "method": "exit"})"),
                     out),
