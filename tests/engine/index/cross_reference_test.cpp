@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/common/text.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/memory_file_system.h"
 
@@ -50,9 +53,10 @@ class CrossReferenceTest : public testing::Test {
  protected:
   CrossReferenceTest() : ctx(settings, files, host) {
     host.folder = "/p";
-    files.Put("/p/main.asm", kMain);
-    files.Put("/p/defs.inc", kDefs);
-    index = BuildCrossReference(ctx, {"/p/main.asm", "/p/defs.inc"});
+    // Paths as the engine forms them, with the platform's separator.
+    files.Put(JoinPath("/p", "main.asm"), kMain);
+    files.Put(JoinPath("/p", "defs.inc"), kDefs);
+    index = BuildCrossReference(ctx, {JoinPath("/p", "main.asm"), JoinPath("/p", "defs.inc")});
   }
 
   Settings settings;
@@ -79,7 +83,6 @@ TEST_F(CrossReferenceTest, FindsEachDefinitionAndUse) {
       {"second", NameKind::kSymbol, {"0:5:9+6 def"}},
       {"LIMIT", NameKind::kSymbol, {"1:1:10+5 def"}},
       {"other", NameKind::kSymbol, {"1:1:19+5 def"}},
-      {"/p/defs.inc", NameKind::kInclude, {"0:1:10+8 other"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -88,6 +91,16 @@ TEST_F(CrossReferenceTest, FindsEachDefinitionAndUse) {
       EXPECT_EQ(index.names[index.Find(row.name)].kind, row.kind);
     }
   }
+}
+
+// An include is named by the path it was found at.
+TEST_F(CrossReferenceTest, NamesAnIncludeByThePathItWasFoundAt) {
+  const auto include =
+      std::find_if(index.names.begin(), index.names.end(),
+                   [](const NamedThing& name) { return name.kind == NameKind::kInclude; });
+  ASSERT_NE(include, index.names.end());
+  EXPECT_EQ(include->name, JoinPath("/p", "defs.inc"));
+  EXPECT_EQ(Places(index, include->name), std::vector<std::string>{"0:1:10+8 other"});
 }
 
 TEST_F(CrossReferenceTest, FindsTheOccurrenceUnderAColumn) {
