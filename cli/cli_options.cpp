@@ -43,7 +43,7 @@ std::string CliUsage() {
          "  --check              exit 4 when FILE's block differs from what --update would\n"
          "                       write (a diff of it on standard output); writes nothing\n"
          "  --max-stack N|auto   exit 5 when the worst case passes N (auto: the processor's\n"
-         "                       limit) or has no bound\n"
+         "                       limit; a usage error when none is named) or has no bound\n"
          "  --verbose            show every progress text on standard error\n"
          "  --help               show this text\n"
          "  --version            show the version\n"

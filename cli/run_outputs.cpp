@@ -56,6 +56,13 @@ std::string DeepestChains(const CallGraphView& view) {
 
 int GateStack(const CliOptions& options, const CallGraphView& view, const std::string& name,
               std::FILE* err) {
+  if (*options.max_stack == "auto" && !view.processor) {
+    // A guessed limit would pass a program that overflows a smaller stack.
+    PrintLine(err, "plindo-cli: --max-stack auto needs the processor, and " + name +
+                       " names none: add \"list p=\" or \"processor\" to it, or give "
+                       "--processor NAME or --max-stack N");
+    return kExitUsage;
+  }
   const int limit = *options.max_stack == "auto" ? view.stack_limit : std::stoi(*options.max_stack);
   if (view.worst_bounded && view.worst_depth <= limit) return kExitDone;
   const std::string worst = view.worst_bounded

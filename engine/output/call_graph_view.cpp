@@ -65,6 +65,10 @@ class TreeView {
 };
 
 void FillClassic(const RunResult& result, CallGraphView& view) {
+  if (result.processor.family != ProcessorFamily::kUnknown) {
+    view.processor = result.processor.name;
+    view.stack_limit = result.processor.stack_levels;
+  }
   TreeView tree(result.hierarchy);
   tree.Fill(view);
   for (const HierarchyRoot& root : result.hierarchy.roots) {
@@ -136,7 +140,7 @@ std::string StackLineOf(const RunResult& result, const CallGraphView& view) {
   worst.terms = view.worst_terms;
   worst.depth = view.worst_depth;
   worst.limit = view.stack_limit;
-  return StackLine(roots, worst, "", {});
+  return StackLine(roots, worst, view.processor.value_or(""), {});
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "engine/classic/call_analysis.h"
 #include "engine/classic/generate_hierarchy.h"
+#include "engine/classic/named_processor.h"
 #include "engine/common/errors.h"
 #include "engine/common/text.h"
 #include "engine/files/hierarchy_block.h"
@@ -43,11 +44,13 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
     result.flow = AnalyzeFlow(ctx, chosen_path, sFName);
     hierarchy = FlowHierarchy(ctx, *result.flow, sFName);
     bPHFound = result.flow->bPHFound;
+    result.processor = result.flow->processor;
     if (!hierarchy) result.entry_candidates = result.flow->graph.entry_candidates;
   } else {
     CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
     hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);
     bPHFound = analysis.files.bPHFound;
+    result.processor = NamedProcessor(ctx, analysis.files);
     if (!hierarchy) result.entry_candidates = EntryCandidates(analysis.subs);
   }
   if (!hierarchy) {
