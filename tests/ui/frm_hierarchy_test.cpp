@@ -345,27 +345,47 @@ void FrmHierarchyTest::theFilterKeepsMatchesAndTheirCallers() {
 
 void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
   QTest::addColumn<QByteArray>("source");
+  QTest::addColumn<bool>("flow");
   QTest::addColumn<QString>("processor");
   QTest::addColumn<QString>("line");
   QTest::addColumn<bool>("red");
-  QTest::newRow("within the limit") << kDeepProgram << "18f452"
-                                    << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)" << false;
+  QByteArray nine_deep = "\tlist\tp=16f84a\nmainline\n\tcall\ta1\n\tgoto\tmainline\n";
+  for (int level = 1; level < 9; ++level) {
+    nine_deep += QStringLiteral("a%1\n\tcall\ta%2\n\treturn\n").arg(level).arg(level + 1).toLatin1();
+  }
+  nine_deep += "a9\n\treturn\n";
+  QTest::newRow("within the limit")
+      << kDeepProgram << true << "18f452" << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)"
+      << false;
   QTest::newRow("over a baseline part's two levels")
-      << kDeepProgram << "10f200"
+      << kDeepProgram << true << "10f200"
       << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;
   QTest::newRow("unbounded")
-      << kRecursiveProgram << "18f452"
+      << kRecursiveProgram << true << "18f452"
       << "Stack: mainline unbounded; worst case unbounded (recursion through a, b) of 31 "
          "(PIC18F452): over the limit"
       << true;
+  QTest::newRow("classic, the source names the processor")
+      << nine_deep << false << ""
+      << "Stack: mainline 9; worst case 9 of 8 (PIC16F84A): over the limit" << true;
+  QTest::newRow("flow, the source names the processor")
+      << nine_deep << true << ""
+      << "Stack: mainline 9; worst case 9 of 8 (PIC16F84A): over the limit" << true;
+  QTest::newRow("classic, the user names the processor")
+      << kDeepProgram << false << "10f200"
+      << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;
+  QTest::newRow("classic, no processor named")
+      << kDeepProgram << false << ""
+      << "Stack: mainline 3; worst case 3 of 31 (no processor named, PIC18 assumed)" << false;
 }
 
 void FrmHierarchyTest::theStackLineIsRedOverTheLimit() {
   QFETCH(QByteArray, source);
+  QFETCH(bool, flow);
   QFETCH(QString, processor);
   QFETCH(QString, line);
   QFETCH(bool, red);
-  Run(Project(source), true, processor.toStdString());
+  Run(Project(source), flow, processor.toStdString());
 
   ShowWindow();
 
