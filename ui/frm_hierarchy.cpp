@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QProcess>
 #include <QShortcut>
 #include <QVBoxLayout>
 
@@ -14,6 +15,7 @@
 #include "engine/common/text.h"
 #include "engine/output/hierarchy_text.h"
 #include "engine/output/json_output.h"
+#include "ui/external_launch.h"
 #include "ui/hierarchy_model.h"
 #include "ui/latin1.h"
 #include "ui/message_box.h"
@@ -38,8 +40,9 @@ void ForEachOnDeepestPath(const QAbstractItemModel& model, const QModelIndex& pa
 
 }  // namespace
 
-frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidget* parent)
-    : QWidget(parent, Qt::Window), settings_(settings), clipboard_(clipboard) {
+frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, Shell& shell,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings), clipboard_(clipboard), shell_(shell) {
   setObjectName(QStringLiteral("frmHierarchy"));
   setWindowTitle(QString::fromLatin1(kTitle));
   lblStack = new QLabel(this);
@@ -57,10 +60,14 @@ frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidge
   tabViews->addTab(graph, QStringLiteral("&Graph"));
   splResult = new QSplitter(Qt::Vertical, this);
   splResult->setObjectName(QStringLiteral("splResult"));
+  srcView = new SourcePane(this);
+  srcView->setObjectName(QStringLiteral("srcView"));
   splResult->addWidget(tabViews);
+  splResult->addWidget(srcView);
   splResult->addWidget(BuildWarnings());
   splResult->setStretchFactor(0, 4);
-  splResult->setStretchFactor(1, 1);
+  splResult->setStretchFactor(1, 2);
+  splResult->setStretchFactor(2, 1);
   splResult->setChildrenCollapsible(false);
 
   auto* layout = new QVBoxLayout(this);
@@ -69,6 +76,14 @@ frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidge
   layout->addLayout(BuildButtons());
   auto* fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
   connect(fit, &QShortcut::activated, graph, &GraphTab::FitToView);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    tabViews->setCurrentIndex(0);
+    txtFilter->setFocus(Qt::ShortcutFocusReason);
+    txtFilter->selectAll();
+  });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   resize(kDefaultSize);
   Refresh();
 }
@@ -88,14 +103,32 @@ QWidget* frmHierarchy::BuildTreeTab() {
   tvwHierarchy->setModel(&filtered_);
   tvwHierarchy->setUniformRowHeights(true);
   tvwHierarchy->setAlternatingRowColors(true);
+  // A double-click, as Enter, shows the source; the arrows open and close.
+  tvwHierarchy->setExpandsOnDoubleClick(false);
+  connect(tvwHierarchy, &QTreeView::activated, this,
+          [this](const QModelIndex& index) { ShowSource(PlaceOfRoutine(index)); });
   FillHierarchyModel(model_, Hierarchy(), CallGraphView());
   tvwHierarchy->header()->setStretchLastSection(false);
   tvwHierarchy->header()->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
   connect(txtFilter, &QLineEdit::textChanged, this, &frmHierarchy::FilterChanged);
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(txtFilter);
+  layout->addLayout(BuildFilterRow(tab));
   layout->addWidget(tvwHierarchy, 1);
   return tab;
+}
+
+QLayout* frmHierarchy::BuildFilterRow(QWidget* tab) {
+  cmdExpandAll = new QPushButton(QStringLiteral("E&xpand All"), tab);
+  cmdExpandAll->setObjectName(QStringLiteral("cmdExpandAll"));
+  cmdCollapseAll = new QPushButton(QStringLiteral("C&ollapse All"), tab);
+  cmdCollapseAll->setObjectName(QStringLiteral("cmdCollapseAll"));
+  connect(cmdExpandAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::expandAll);
+  connect(cmdCollapseAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::collapseAll);
+  auto* row = new QHBoxLayout;
+  row->addWidget(txtFilter, 1);
+  row->addWidget(cmdExpandAll);
+  row->addWidget(cmdCollapseAll);
+  return row;
 }
 
 QWidget* frmHierarchy::BuildWarnings() {
@@ -108,6 +141,8 @@ QWidget* frmHierarchy::BuildWarnings() {
   lvwWarnings->setUniformRowHeights(true);
   lvwWarnings->setHeaderLabels(
       {QStringLiteral("File"), QStringLiteral("Line"), QStringLiteral("Warning")});
+  connect(lvwWarnings, &QTreeWidget::itemActivated, this,
+          [this](const QTreeWidgetItem* item) { ShowSource(PlaceOfWarning(item)); });
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(lblWarnings);
@@ -122,14 +157,20 @@ QLayout* frmHierarchy::BuildButtons() {
   cmdSaveAs = new QPushButton(QStringLiteral("&Save As..."), this);
   cmdSaveAs->setObjectName(QStringLiteral("cmdSaveAs"));
   cmdSaveAs->setToolTip(QStringLiteral("Save the tree text, JSON, DOT or an SVG picture"));
+  cmdEditor = new QPushButton(QStringLiteral("Open in &Editor"), this);
+  cmdEditor->setObjectName(QStringLiteral("cmdEditor"));
+  cmdEditor->setToolTip(QStringLiteral("Open the source of the chosen routine or warning (F4)"));
+  cmdEditor->setShortcut(QKeySequence(Qt::Key_F4));
   cmdClose = new QPushButton(QStringLiteral("Close"), this);
   cmdClose->setObjectName(QStringLiteral("cmdClose"));
   connect(cmdCopy, &QPushButton::clicked, this, &frmHierarchy::Copy);
   connect(cmdSaveAs, &QPushButton::clicked, this, &frmHierarchy::ChooseFileAndSave);
+  connect(cmdEditor, &QPushButton::clicked, this, &frmHierarchy::OpenInEditor);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdCopy);
   buttons->addWidget(cmdSaveAs);
+  buttons->addWidget(cmdEditor);
   buttons->addStretch(1);
   buttons->addWidget(cmdClose);
   return buttons;
@@ -175,6 +216,7 @@ void frmHierarchy::Refresh() {
                                 : name + QStringLiteral(" - ") + QString::fromLatin1(kTitle));
   ShowStackLine();
   ShowWarnings();
+  srcView->ShowNothing(QStringLiteral("Double-click a routine or a warning to see its source."));
   FillHierarchyModel(model_, HasHierarchy() ? result_.hierarchy : Hierarchy(), view_);
   FilterChanged(txtFilter->text());
   for (int column : {kNameColumn, kDepthColumn, kLineColumn}) {
@@ -221,6 +263,7 @@ void frmHierarchy::ShowWarnings() {
     if (warning.line > 0) item->setText(1, QString::number(warning.line));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(2, FromLatin1(warning.message));
+    item->setData(0, Qt::UserRole, static_cast<int>(lvwWarnings->topLevelItemCount() - 1));
   }
   const auto count = static_cast<int>(result_.warnings.size());
   lblWarnings->setText(count == 0   ? QStringLiteral("No warnings")
@@ -246,6 +289,64 @@ void frmHierarchy::ExpandFirstLevels() {
   // The highlighted chains are there to be seen.
   ForEachOnDeepestPath(filtered_, QModelIndex(),
                        [this](const QModelIndex& index) { tvwHierarchy->expand(index.parent()); });
+}
+
+SourcePlace frmHierarchy::PlaceOfRoutine(const QModelIndex& index) const {
+  const QModelIndex name = index.siblingAtColumn(kNameColumn);
+  const std::string file = name.data(kFileRole).toByteArray().toStdString();
+  if (!file.empty()) return {file, name.data(kLineRole).toLongLong()};
+  return FindLabel(result_.files, ToLatin1(name.data(kRoutineRole).toString()));
+}
+
+SourcePlace frmHierarchy::PlaceOfWarning(const QTreeWidgetItem* item) const {
+  const int index = item->data(0, Qt::UserRole).toInt();
+  if (index < 0 || index >= static_cast<int>(result_.warnings.size())) return {};
+  const Warning& warning = result_.warnings[static_cast<std::size_t>(index)];
+  return {warning.file, warning.line};
+}
+
+SourcePlace frmHierarchy::PlaceInHand() const {
+  if (lvwWarnings->hasFocus() && lvwWarnings->currentItem() != nullptr) {
+    return PlaceOfWarning(lvwWarnings->currentItem());
+  }
+  if (tvwHierarchy->hasFocus() && tvwHierarchy->currentIndex().isValid()) {
+    return PlaceOfRoutine(tvwHierarchy->currentIndex());
+  }
+  if (!srcView->File().empty()) return {srcView->File(), srcView->Line()};
+  if (tvwHierarchy->currentIndex().isValid()) return PlaceOfRoutine(tvwHierarchy->currentIndex());
+  return {};
+}
+
+void frmHierarchy::ShowSource(const SourcePlace& place) {
+  if (place.file.empty()) {
+    srcView->ShowNothing(QStringLiteral("No source line is known for it."));
+    return;
+  }
+  srcView->ShowLine(place.file, place.line, FolderOf(chosen_path_));
+}
+
+bool frmHierarchy::OpenInEditor() {
+  const SourcePlace place = PlaceInHand();
+  if (place.file.empty()) {
+    srcView->ShowNothing(QStringLiteral("Choose a routine or a warning to open its source."));
+    return false;
+  }
+  ShowSource(place);
+  const QString command = settings_.ReadEditorCommand();
+  QStringList words = QProcess::splitCommand(command);
+  if (words.isEmpty()) return ShellOpen(this, shell_, place.file);
+  std::vector<std::string> arguments;
+  for (QString& word : words) {
+    word.replace(QLatin1String("{file}"), PathText(place.file));
+    word.replace(QLatin1String("{line}"), QString::number(std::max<int64_t>(place.line, 1)));
+    arguments.push_back(word.toLocal8Bit().toStdString());
+  }
+  const std::string program = arguments.front();
+  arguments.erase(arguments.begin());
+  if (shell_.Start(program, arguments)) return true;
+  ShowMessage(this, QStringLiteral("The editor did not start: %1").arg(command),
+              QMessageBox::Warning);
+  return false;
 }
 
 bool frmHierarchy::Copy() {

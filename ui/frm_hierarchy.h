@@ -15,21 +15,26 @@
 #include "engine/output/call_graph_view.h"
 #include "engine/run/process_file.h"
 #include "platform/clipboard.h"
+#include "platform/shell.h"
 #include "ui/graph_tab.h"
 #include "ui/hierarchy_model.h"
+#include "ui/label_place.h"
 #include "ui/result_export.h"
 #include "ui/settings_store.h"
+#include "ui/source_pane.h"
 
 namespace plindo {
 
 /// The result window: the last run of the main window as a tree with depths and places, its
-/// stack line and warnings, and its call graph; copied or saved in each output's format. Not
-/// modal; it follows each new run while it is shown.
+/// stack line and warnings, and its call graph; copied or saved in each output's format. A
+/// routine or warning leads to its source, in the window or in the user's editor. Not modal;
+/// it follows each new run while it is shown.
 class frmHierarchy : public QWidget {
   Q_OBJECT
 
  public:
-  frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidget* parent = nullptr);
+  frmHierarchy(SettingsStore& settings, Clipboard& clipboard, Shell& shell,
+               QWidget* parent = nullptr);
 
   /// The run of the file `chosen_path` to show: now when the window is shown, else when it
   /// is next opened.
@@ -41,6 +46,10 @@ class frmHierarchy : public QWidget {
   bool SaveAs(const QString& path, ExportFormat format);
   /// Puts the tree text on the clipboard; false, after telling the user, when it was refused.
   bool Copy();
+  /// Opens the source of the routine or warning in hand (else the one shown) in the editor
+  /// that the EditorCommand setting names, else in the system's program for the file; false
+  /// when there is none or it could not be started.
+  bool OpenInEditor();
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -49,6 +58,7 @@ class frmHierarchy : public QWidget {
  private:
   QWidget* BuildTreeTab();
   QWidget* BuildWarnings();
+  QLayout* BuildFilterRow(QWidget* tab);
   QLayout* BuildButtons();
   bool HasHierarchy() const;
   void Refresh();
@@ -56,11 +66,18 @@ class frmHierarchy : public QWidget {
   void ShowWarnings();
   void FilterChanged(const QString& text);
   void ExpandFirstLevels();
+  SourcePlace PlaceOfRoutine(const QModelIndex& index) const;
+  SourcePlace PlaceOfWarning(const QTreeWidgetItem* item) const;
+  /// The place of the routine or warning in hand: the current row of the list with the
+  /// keyboard, else the source pane's.
+  SourcePlace PlaceInHand() const;
+  void ShowSource(const SourcePlace& place);
   void ChooseFileAndSave();
   std::string Exported(ExportFormat format) const;
 
   SettingsStore& settings_;
   Clipboard& clipboard_;
+  Shell& shell_;
   RunResult result_;
   std::string chosen_path_;  // "" before the first run
   CallGraphView view_;       // only where the run made a hierarchy
@@ -73,13 +90,17 @@ class frmHierarchy : public QWidget {
   QLabel* lblStack;
   QTabWidget* tabViews;
   QLineEdit* txtFilter;
+  QPushButton* cmdExpandAll;
+  QPushButton* cmdCollapseAll;
   QTreeView* tvwHierarchy;
   GraphTab* graph;
   QSplitter* splResult;
   QLabel* lblWarnings;
   QTreeWidget* lvwWarnings;
+  SourcePane* srcView;
   QPushButton* cmdCopy;
   QPushButton* cmdSaveAs;
+  QPushButton* cmdEditor;
   QPushButton* cmdClose;
 };
 

@@ -45,12 +45,14 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
     hierarchy = FlowHierarchy(ctx, *result.flow, sFName);
     bPHFound = result.flow->bPHFound;
     result.processor = result.flow->processor;
+    result.files = result.flow->files;
     if (!hierarchy) result.entry_candidates = result.flow->graph.entry_candidates;
   } else {
     CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
     hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);
     bPHFound = analysis.files.bPHFound;
     result.processor = NamedProcessor(ctx, analysis.files);
+    result.files = analysis.files.lstFiles.Entries();
     if (!hierarchy) result.entry_candidates = EntryCandidates(analysis.subs);
   }
   if (!hierarchy) {

@@ -8,8 +8,10 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSettings>
 #include <QTest>
+#include <QTextBlock>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <functional>
@@ -117,6 +119,11 @@ class FrmHierarchyTest : public QObject {
   void theStackLineIsRedOverTheLimit_data();
   void theStackLineIsRedOverTheLimit();
   void theWarningsAreListed();
+  void theKeyboardReachesEveryPart();
+  void aRoutineOrAWarningLeadsToItsSource_data();
+  void aRoutineOrAWarningLeadsToItsSource();
+  void openInEditorRunsTheEditorCommand_data();
+  void openInEditorRunsTheEditorCommand();
   void copyPutsTheTreeTextOnTheClipboard();
   void aRefusedCopyIsTold();
   void savingWritesEachFormat_data();
@@ -151,6 +158,10 @@ class FrmHierarchyTest : public QObject {
     return Rows(*Child<QTreeView>("tvwHierarchy")->model(), columns);
   }
   QString Saved(ExportFormat format);
+  /// The first row of the tree, in pre-order, that names the routine `name`.
+  QModelIndex RowOf(const QString& name, const QModelIndex& parent = QModelIndex());
+  /// Double-clicks the row `index` of `view`.
+  static void DoubleClick(QAbstractItemView* view, const QModelIndex& index);
 
   std::unique_ptr<TestDesktop> desktop_;
   MemoryClipboard clipboard_;
@@ -162,7 +173,7 @@ class FrmHierarchyTest : public QObject {
 void FrmHierarchyTest::init() {
   desktop_ = std::make_unique<TestDesktop>();
   clipboard_ = MemoryClipboard();
-  window_ = std::make_unique<frmHierarchy>(desktop_->settings, clipboard_);
+  window_ = std::make_unique<frmHierarchy>(desktop_->settings, clipboard_, desktop_->shell);
 }
 
 void FrmHierarchyTest::cleanup() {
@@ -213,6 +224,23 @@ frmHierarchy& FrmHierarchyTest::ShowWindow() {
 QString FrmHierarchyTest::Saved(ExportFormat format) {
   const QString path = desktop_->folder.filePath(QStringLiteral("saved.out"));
   return window_->SaveAs(path, format) ? path : QString();
+}
+
+QModelIndex FrmHierarchyTest::RowOf(const QString& name, const QModelIndex& parent) {
+  const QAbstractItemModel& model = *Child<QTreeView>("tvwHierarchy")->model();
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex entry = model.index(row, kNameColumn, parent);
+    if (entry.data(kRoutineRole).toString() == name) return entry;
+    if (const QModelIndex below = RowOf(name, entry); below.isValid()) return below;
+  }
+  return QModelIndex();
+}
+
+void FrmHierarchyTest::DoubleClick(QAbstractItemView* view, const QModelIndex& index) {
+  view->scrollTo(index);
+  const QPoint at = view->visualRect(index).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 void FrmHierarchyTest::theTreeShowsEachExample_data() {
@@ -351,12 +379,12 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
   QTest::addColumn<bool>("red");
   QByteArray nine_deep = "\tlist\tp=16f84a\nmainline\n\tcall\ta1\n\tgoto\tmainline\n";
   for (int level = 1; level < 9; ++level) {
-    nine_deep += QStringLiteral("a%1\n\tcall\ta%2\n\treturn\n").arg(level).arg(level + 1).toLatin1();
+    nine_deep +=
+        QStringLiteral("a%1\n\tcall\ta%2\n\treturn\n").arg(level).arg(level + 1).toLatin1();
   }
   nine_deep += "a9\n\treturn\n";
-  QTest::newRow("within the limit")
-      << kDeepProgram << true << "18f452" << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)"
-      << false;
+  QTest::newRow("within the limit") << kDeepProgram << true << "18f452"
+                                    << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)" << false;
   QTest::newRow("over a baseline part's two levels")
       << kDeepProgram << true << "10f200"
       << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;
@@ -411,6 +439,127 @@ void FrmHierarchyTest::theWarningsAreListed() {
   QCOMPARE(Child<QLabel>("lblWarnings")->text(), QStringLiteral("3 warnings"));
   // The tree goes on past them.
   QCOMPARE(TreeRows(), (QStringList{"mainline|0", "nowhere|1", "a|1"}));
+}
+
+void FrmHierarchyTest::theKeyboardReachesEveryPart() {
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* tabs = Child<QTabWidget>("tabViews");
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  tabs->setCurrentIndex(1);
+
+  QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+  QCOMPARE(tabs->currentIndex(), 0);
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>("txtFilter"));
+
+  // A button's access key clicks it a moment later, as a mouse click would look.
+  const QModelIndex mainline = tree->model()->index(0, kNameColumn);
+  QTest::keyClick(window_.get(), Qt::Key_O, Qt::AltModifier);
+  QTRY_VERIFY(!tree->isExpanded(mainline));
+  QTest::keyClick(window_.get(), Qt::Key_X, Qt::AltModifier);
+  QTRY_VERIFY(tree->isExpanded(mainline));
+  // Below a level that opens only on a deepest chain.
+  QVERIFY(tree->isExpanded(RowOf(QStringLiteral("acknowledge"))));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QVERIFY(!window_->isVisible());
+}
+
+void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource_data() {
+  QTest::addColumn<QString>("example");  // "" for the program with warnings
+  QTest::addColumn<bool>("flow");
+  QTest::addColumn<QString>("routine");  // "" for the first warning
+  QTest::addColumn<bool>("enter");       // Enter rather than a double-click
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("line");
+  // The flow analysis keeps the places; the classic analysis's are looked up in the files it
+  // read, where a label that only starts with the name is another one.
+  QTest::newRow("flow, double-click")
+      << "stackcheck" << true << "log_start" << false << "main.asm, line 101" << 101;
+  QTest::newRow("flow, Enter") << "stackcheck" << true << "dispatch" << true << "main.asm, line 55"
+                               << 55;
+  QTest::newRow("classic, double-click")
+      << "blinky" << false << "delay_ms" << false << "main.asm, line 75" << 75;
+  QTest::newRow("classic, Enter") << "blinky" << false << "mainline" << true << "main.asm, line 27"
+                                  << 27;
+  QTest::newRow("warning, double-click") << "" << true << "" << false << "main.asm, line 3" << 3;
+  QTest::newRow("warning, Enter") << "" << true << "" << true << "main.asm, line 3" << 3;
+}
+
+void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource() {
+  QFETCH(QString, example);
+  QFETCH(bool, flow);
+  QFETCH(QString, routine);
+  QFETCH(bool, enter);
+  QFETCH(QString, caption);
+  QFETCH(int, line);
+  if (example.isEmpty()) {
+    Run(Project(kWarnedProgram), flow);
+  } else if (!RunExample(example, flow)) {
+    QSKIP(kNoHeaders);
+  }
+  ShowWindow();
+  QAbstractItemView* view = Child<QTreeView>("tvwHierarchy");
+  QModelIndex row = RowOf(routine);
+  if (routine.isEmpty()) {
+    view = Child<QTreeWidget>("lvwWarnings");
+    row = view->model()->index(0, 0);
+  }
+  QVERIFY(row.isValid());
+
+  if (enter) {
+    view->setFocus();
+    view->setCurrentIndex(row);
+    QTest::keyClick(view, Qt::Key_Return);
+  } else {
+    DoubleClick(view, row);
+  }
+
+  QCOMPARE(Child<QLabel>("lblSource")->text(), caption);
+  auto* source = Child<QPlainTextEdit>("txtSource");
+  QVERIFY(source->isReadOnly());
+  QCOMPARE(source->textCursor().blockNumber() + 1, line);
+  QCOMPARE(source->extraSelections().size(), 1);
+  QCOMPARE(source->extraSelections().front().cursor.blockNumber() + 1, line);
+  if (!routine.isEmpty()) QVERIFY(source->textCursor().block().text().startsWith(routine));
+}
+
+void FrmHierarchyTest::openInEditorRunsTheEditorCommand_data() {
+  QTest::addColumn<QByteArray>("command");
+  QTest::addColumn<QStringList>("started");  // {} where the system's program opens the file
+  QTest::newRow("no command") << QByteArray() << QStringList();
+  QTest::newRow("file and line") << QByteArray("my-editor --line {line} \"{file}\"")
+                                 << QStringList{"my-editor", "--line", "101", "{file}"};
+  QTest::newRow("joined") << QByteArray("code -g {file}:{line}")
+                          << QStringList{"code", "-g", "{file}:101"};
+}
+
+void FrmHierarchyTest::openInEditorRunsTheEditorCommand() {
+  QFETCH(QByteArray, command);
+  QFETCH(QStringList, started);
+  if (!command.isEmpty()) desktop_->WriteStore("[Config]\nEditorCommand=" + command + "\n");
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  tree->setFocus();
+  tree->setCurrentIndex(RowOf(QStringLiteral("log_start")));
+
+  QTest::keyClick(tree, Qt::Key_F4);
+
+  const std::string file = JoinPath(FolderOf(chosen_path_), "main.asm");
+  QTRY_COMPARE(Child<QLabel>("lblSource")->text(), QStringLiteral("main.asm, line 101"));
+  if (started.isEmpty()) {
+    QCOMPARE(desktop_->shell.opened, std::vector<std::string>{file});
+    QVERIFY(desktop_->shell.commands.empty());
+    return;
+  }
+  QVERIFY(desktop_->shell.opened.empty());
+  QCOMPARE(desktop_->shell.commands.size(), 1u);
+  QStringList words;
+  for (const std::string& word : desktop_->shell.commands.front()) {
+    words << QString::fromLocal8Bit(word).replace(QString::fromLocal8Bit(file), "{file}");
+  }
+  QCOMPARE(words, started);
 }
 
 void FrmHierarchyTest::copyPutsTheTreeTextOnTheClipboard() {
@@ -656,17 +805,17 @@ void FrmHierarchyTest::theMainWindowOpensItAndItFollowsEachRun() {
 void FrmHierarchyTest::itsSizeAndPlaceAreKept() {
   window_->Open();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  window_->resize(500, 380);
-  QTRY_COMPARE(window_->size(), QSize(500, 380));
+  window_->resize(500, 440);
+  QTRY_COMPARE(window_->size(), QSize(500, 440));
   window_->close();
   QSettings store(desktop_->store_file, QSettings::IniFormat);
   QVERIFY(store.contains(QStringLiteral("Config/HierarchyWindow")));
 
-  frmHierarchy again(desktop_->settings, clipboard_);
+  frmHierarchy again(desktop_->settings, clipboard_, desktop_->shell);
   QCOMPARE(again.size(), QSize(760, 620));
   again.Open();
   QVERIFY(QTest::qWaitForWindowExposed(&again));
-  QCOMPARE(again.size(), QSize(500, 380));
+  QCOMPARE(again.size(), QSize(500, 440));
 }
 
 }  // namespace plindo
