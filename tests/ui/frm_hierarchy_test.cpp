@@ -120,6 +120,7 @@ class FrmHierarchyTest : public QObject {
   void theStackLineIsRedOverTheLimit();
   void theWarningsAreListed();
   void theKeyboardReachesEveryPart();
+  void theLinesAreThoseOfTheFileAsWritten();
   void aRoutineOrAWarningLeadsToItsSource_data();
   void aRoutineOrAWarningLeadsToItsSource();
   void openInEditorRunsTheEditorCommand_data();
@@ -147,7 +148,8 @@ class FrmHierarchyTest : public QObject {
   /// A folder holding main.asm with `source`.
   QString Project(const QByteArray& source);
   /// A run of `folder`/main.asm, as the main window would make it.
-  void Run(const QString& folder, bool flow, const std::string& processor = "");
+  void Run(const QString& folder, bool flow, const std::string& processor = "",
+           bool update = false);
   /// The window, shown, with the run made last.
   frmHierarchy& ShowWindow();
   template <typename T>
@@ -200,9 +202,10 @@ QString FrmHierarchyTest::Project(const QByteArray& source) {
   return folder;
 }
 
-void FrmHierarchyTest::Run(const QString& folder, bool flow, const std::string& processor) {
+void FrmHierarchyTest::Run(const QString& folder, bool flow, const std::string& processor,
+                           bool update) {
   Settings settings;
-  settings.bAutoUpdate = false;
+  settings.bAutoUpdate = update;
   settings.bFlowAnalysis = flow;
   settings.sProcessor = processor;
   settings.sMplabPath = Bytes(kHeaders);
@@ -463,6 +466,24 @@ void FrmHierarchyTest::theKeyboardReachesEveryPart() {
 
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
   QVERIFY(!window_->isVisible());
+}
+
+void FrmHierarchyTest::theLinesAreThoseOfTheFileAsWritten() {
+  // The update writes the block after the marker: everything below moves down.
+  const QString folder = Project("; program hierarchy\n" + kWarnedProgram);
+  Run(folder, true, "18f452", true);
+  QCOMPARE(result_.outcome, RunOutcome::kUpdated);
+  ShowWindow();
+  const QList<QByteArray> written = ReadAll(folder + "/main.asm").split('\n');
+
+  const QModelIndex a = RowOf(QStringLiteral("a"));
+  const int line = a.siblingAtColumn(kLineColumn).data().toInt();
+  QVERIFY(line > 0 && line <= written.size());
+  QCOMPARE(written[line - 1], QByteArray("a"));
+  const QTreeWidgetItem* warning = Child<QTreeWidget>("lvwWarnings")->topLevelItem(0);
+  const int warned = warning->text(1).toInt();
+  QVERIFY(warned > 0 && warned <= written.size());
+  QCOMPARE(written[warned - 1], QByteArray("\tif UNKNOWN > 1"));
 }
 
 void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource_data() {
