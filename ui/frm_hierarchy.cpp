@@ -15,6 +15,7 @@
 #include "engine/common/text.h"
 #include "engine/output/hierarchy_text.h"
 #include "engine/output/json_output.h"
+#include "ui/callers_tree.h"
 #include "ui/external_launch.h"
 #include "ui/hierarchy_model.h"
 #include "ui/latin1.h"
@@ -58,6 +59,9 @@ frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, Shell&
   graph = new GraphTab(this);
   graph->setObjectName(QStringLiteral("graph"));
   tabViews->addTab(graph, QStringLiteral("&Graph"));
+  tabViews->addTab(BuildCallersTab(), QStringLiteral("Ca&llers"));
+  connect(tvwHierarchy->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &frmHierarchy::ShowCallers);
   splResult = new QSplitter(Qt::Vertical, this);
   splResult->setObjectName(QStringLiteral("splResult"));
   srcView = new SourcePane(this);
@@ -106,7 +110,7 @@ QWidget* frmHierarchy::BuildTreeTab() {
   // A double-click, as Enter, shows the source; the arrows open and close.
   tvwHierarchy->setExpandsOnDoubleClick(false);
   connect(tvwHierarchy, &QTreeView::activated, this,
-          [this](const QModelIndex& index) { ShowSource(PlaceOfRoutine(index)); });
+          [this](const QModelIndex& index) { ShowSource(PlaceOfRow(index)); });
   FillHierarchyModel(model_, Hierarchy(), CallGraphView());
   tvwHierarchy->header()->setStretchLastSection(false);
   tvwHierarchy->header()->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
@@ -129,6 +133,28 @@ QLayout* frmHierarchy::BuildFilterRow(QWidget* tab) {
   row->addWidget(cmdExpandAll);
   row->addWidget(cmdCollapseAll);
   return row;
+}
+
+QWidget* frmHierarchy::BuildCallersTab() {
+  twCallers = new QTreeWidget(this);
+  twCallers->setObjectName(QStringLiteral("twCallers"));
+  twCallers->setUniformRowHeights(true);
+  twCallers->setHeaderLabels(
+      {QStringLiteral("Routine and its callers"), QStringLiteral("File"), QStringLiteral("Line")});
+  twCallers->setExpandsOnDoubleClick(false);
+  connect(twCallers, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) {
+    ShowSource(PlaceOfRoutine(item->data(0, Qt::UserRole).toString()));
+  });
+  return twCallers;
+}
+
+void frmHierarchy::ShowCallers() {
+  const QModelIndex current = tvwHierarchy->currentIndex();
+  FillCallers(*twCallers, view_,
+              current.isValid()
+                  ? ToLatin1(current.siblingAtColumn(kNameColumn).data(kRoutineRole).toString())
+                  : std::string());
+  twCallers->resizeColumnToContents(0);
 }
 
 QWidget* frmHierarchy::BuildWarnings() {
@@ -219,6 +245,7 @@ void frmHierarchy::Refresh() {
   srcView->ShowNothing(QStringLiteral("Double-click a routine or a warning to see its source."));
   FillHierarchyModel(model_, HasHierarchy() ? result_.hierarchy : Hierarchy(), view_);
   FilterChanged(txtFilter->text());
+  ShowCallers();
   for (int column : {kNameColumn, kDepthColumn, kLineColumn}) {
     tvwHierarchy->resizeColumnToContents(column);
   }
@@ -291,11 +318,16 @@ void frmHierarchy::ExpandFirstLevels() {
                        [this](const QModelIndex& index) { tvwHierarchy->expand(index.parent()); });
 }
 
-SourcePlace frmHierarchy::PlaceOfRoutine(const QModelIndex& index) const {
-  const QModelIndex name = index.siblingAtColumn(kNameColumn);
-  const std::string file = name.data(kFileRole).toByteArray().toStdString();
-  if (!file.empty()) return {file, name.data(kLineRole).toLongLong()};
-  return FindLabel(result_.files, ToLatin1(name.data(kRoutineRole).toString()));
+SourcePlace frmHierarchy::PlaceOfRoutine(const QString& name) const {
+  const std::string routine = ToLatin1(name);
+  for (const ViewRoutine& known : view_.routines) {
+    if (known.name == routine && !known.file.empty()) return {known.file, known.line};
+  }
+  return FindLabel(result_.files, routine);
+}
+
+SourcePlace frmHierarchy::PlaceOfRow(const QModelIndex& index) const {
+  return PlaceOfRoutine(index.siblingAtColumn(kNameColumn).data(kRoutineRole).toString());
 }
 
 SourcePlace frmHierarchy::PlaceOfWarning(const QTreeWidgetItem* item) const {
@@ -309,11 +341,14 @@ SourcePlace frmHierarchy::PlaceInHand() const {
   if (lvwWarnings->hasFocus() && lvwWarnings->currentItem() != nullptr) {
     return PlaceOfWarning(lvwWarnings->currentItem());
   }
+  if (twCallers->hasFocus() && twCallers->currentItem() != nullptr) {
+    return PlaceOfRoutine(twCallers->currentItem()->data(0, Qt::UserRole).toString());
+  }
   if (tvwHierarchy->hasFocus() && tvwHierarchy->currentIndex().isValid()) {
-    return PlaceOfRoutine(tvwHierarchy->currentIndex());
+    return PlaceOfRow(tvwHierarchy->currentIndex());
   }
   if (!srcView->File().empty()) return {srcView->File(), srcView->Line()};
-  if (tvwHierarchy->currentIndex().isValid()) return PlaceOfRoutine(tvwHierarchy->currentIndex());
+  if (tvwHierarchy->currentIndex().isValid()) return PlaceOfRow(tvwHierarchy->currentIndex());
   return {};
 }
 

@@ -66,7 +66,10 @@ class frmHierarchy : public QWidget {
   void ShowWarnings();
   void FilterChanged(const QString& text);
   void ExpandFirstLevels();
-  SourcePlace PlaceOfRoutine(const QModelIndex& index) const;
+  SourcePlace PlaceOfRoutine(const QString& name) const;
+  SourcePlace PlaceOfRow(const QModelIndex& index) const;
+  QWidget* BuildCallersTab();
+  void ShowCallers();
   SourcePlace PlaceOfWarning(const QTreeWidgetItem* item) const;
   /// The place of the routine or warning in hand: the current row of the list with the
   /// keyboard, else the source pane's.
@@ -94,6 +97,7 @@ class frmHierarchy : public QWidget {
   QPushButton* cmdCollapseAll;
   QTreeView* tvwHierarchy;
   GraphTab* graph;
+  QTreeWidget* twCallers;
   QSplitter* splResult;
   QLabel* lblWarnings;
   QTreeWidget* lvwWarnings;

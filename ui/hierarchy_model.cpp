@@ -59,8 +59,6 @@ QList<QStandardItem*> EntryRow(const HierarchyEntry& entry, const ViewRoutine* r
   row[kDepthColumn]->setText(routine->bounded ? QString::number(routine->depth)
                                               : QStringLiteral("unbounded"));
   row[kDepthColumn]->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-  row[kNameColumn]->setData(QByteArray::fromStdString(routine->file), kFileRole);
-  row[kNameColumn]->setData(static_cast<qint64>(routine->line), kLineRole);
   if (!routine->file.empty()) {
     row[kFileColumn]->setText(ShownPath(routine->file, folder));
     row[kFileColumn]->setToolTip(PathText(routine->file));

@@ -21,8 +21,6 @@ enum HierarchyRole {
   kCycleRole,                       // bool: names a routine above it, so it is written as a leaf
   kRecursionRole,                   // bool: that cycle holds a call, so the stack has no bound
   kDeepestPathRole,                 // bool: on the deepest chain below its root
-  kFileRole,  // QByteArray: the file where the routine starts, as the engine names it
-  kLineRole,  // qint64: the line where it starts there; 0 where the analysis keeps no places
 };
 
 /// Fills `model` (its rows replaced, its columns kept) with the tree of a run, one row per entry

@@ -121,6 +121,8 @@ class FrmHierarchyTest : public QObject {
   void theWarningsAreListed();
   void theKeyboardReachesEveryPart();
   void theLinesAreThoseOfTheFileAsWritten();
+  void theCallersViewLeadsUpToTheEntryLabels_data();
+  void theCallersViewLeadsUpToTheEntryLabels();
   void aRoutineOrAWarningLeadsToItsSource_data();
   void aRoutineOrAWarningLeadsToItsSource();
   void openInEditorRunsTheEditorCommand_data();
@@ -484,6 +486,48 @@ void FrmHierarchyTest::theLinesAreThoseOfTheFileAsWritten() {
   const int warned = warning->text(1).toInt();
   QVERIFY(warned > 0 && warned <= written.size());
   QCOMPARE(written[warned - 1], QByteArray("\tif UNKNOWN > 1"));
+}
+
+void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels_data() {
+  QTest::addColumn<bool>("flow");
+  QTest::addColumn<QString>("routine");
+  QTest::addColumn<QStringList>("rows");  // text|level|line, in pre-order
+  QTest::newRow("flow: a call and a tail jump")
+      << true << "c"
+      << QStringList{"c|0|10",      "a|1|5", "mainline|2|1", "lopriisr|2|12", "b  (tail jump)|1|8",
+                     "mainline|2|1"};
+  QTest::newRow("flow: an entry label") << true << "mainline" << QStringList{"mainline|0|1"};
+  QTest::newRow("classic: the tree's own calls")
+      << false << "a" << QStringList{"a|0|", "mainline|1|", "lopriisr|1|"};
+  QTest::newRow("recursion") << true << "a"
+                             << QStringList{"a|0|4", "mainline|1|1", "b|1|7", "a  (loop)|2|4"};
+}
+
+void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels() {
+  QFETCH(bool, flow);
+  QFETCH(QString, routine);
+  QFETCH(QStringList, rows);
+  const QByteArray program =
+      QByteArray(QTest::currentDataTag()) == "recursion"
+          ? kRecursiveProgram
+          : QByteArray(
+                "mainline\n\tcall\ta\n\tcall\tb\n\tbra\tmainline\na\n\tcall\tc\n"
+                "\treturn\nb\n\tgoto\tc\nc\n\treturn\nlopriisr\n\tcall\ta\n\tretfie\n");
+  Run(Project(program), flow, "18f452");
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  tree->setCurrentIndex(RowOf(routine));
+
+  QStringList shown;
+  std::function<void(const QTreeWidgetItem*, int)> collect = [&](const QTreeWidgetItem* item,
+                                                                 int level) {
+    shown << item->text(0) + '|' + QString::number(level) + '|' + item->text(2);
+    for (int child = 0; child < item->childCount(); ++child) collect(item->child(child), level + 1);
+  };
+  auto* callers = Child<QTreeWidget>("twCallers");
+  for (int row = 0; row < callers->topLevelItemCount(); ++row)
+    collect(callers->topLevelItem(row), 0);
+  QCOMPARE(shown, rows);
 }
 
 void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource_data() {
