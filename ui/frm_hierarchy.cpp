@@ -8,8 +8,11 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProcess>
+#include <QSet>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <vector>
 
 #include "engine/common/line_ends.h"
 #include "engine/common/text.h"
@@ -99,9 +102,6 @@ QWidget* frmHierarchy::BuildTreeTab() {
   txtFilter->setPlaceholderText(QStringLiteral("Filter routines by name"));
   txtFilter->setClearButtonEnabled(true);
   filtered_.setSourceModel(&model_);
-  filtered_.setRecursiveFilteringEnabled(true);
-  filtered_.setFilterCaseSensitivity(Qt::CaseInsensitive);
-  filtered_.setFilterKeyColumn(kNameColumn);
   tvwHierarchy = new QTreeView(tab);
   tvwHierarchy->setObjectName(QStringLiteral("tvwHierarchy"));
   tvwHierarchy->setModel(&filtered_);
@@ -109,6 +109,8 @@ QWidget* frmHierarchy::BuildTreeTab() {
   tvwHierarchy->setAlternatingRowColors(true);
   // A double-click, as Enter, shows the source; the arrows open and close.
   tvwHierarchy->setExpandsOnDoubleClick(false);
+  connect(tvwHierarchy, &QTreeView::expanded, this, &frmHierarchy::FitColumns);
+  connect(tvwHierarchy, &QTreeView::collapsed, this, &frmHierarchy::FitColumns);
   connect(tvwHierarchy, &QTreeView::activated, this,
           [this](const QModelIndex& index) { ShowSource(PlaceOfRow(index)); });
   FillHierarchyModel(model_, Hierarchy(), CallGraphView());
@@ -128,8 +130,11 @@ QLayout* frmHierarchy::BuildFilterRow(QWidget* tab) {
   cmdCollapseAll->setObjectName(QStringLiteral("cmdCollapseAll"));
   connect(cmdExpandAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::expandAll);
   connect(cmdCollapseAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::collapseAll);
+  lblMatches = new QLabel(tab);
+  lblMatches->setObjectName(QStringLiteral("lblMatches"));
   auto* row = new QHBoxLayout;
   row->addWidget(txtFilter, 1);
+  row->addWidget(lblMatches);
   row->addWidget(cmdExpandAll);
   row->addWidget(cmdCollapseAll);
   return row;
@@ -203,6 +208,11 @@ QLayout* frmHierarchy::BuildButtons() {
 }
 
 void frmHierarchy::SetRun(RunResult result, std::string chosen_path) {
+  // The filter stays for another run of the same file, and goes with a new file.
+  if (chosen_path != chosen_path_) {
+    const QSignalBlocker quiet(txtFilter);
+    txtFilter->clear();
+  }
   result_ = std::move(result);
   chosen_path_ = std::move(chosen_path);
   view_ = HasHierarchy() ? ViewOf(result_, chosen_path_) : CallGraphView();
@@ -246,9 +256,6 @@ void frmHierarchy::Refresh() {
   FillHierarchyModel(model_, HasHierarchy() ? result_.hierarchy : Hierarchy(), view_);
   FilterChanged(txtFilter->text());
   ShowCallers();
-  for (int column : {kNameColumn, kDepthColumn, kLineColumn}) {
-    tvwHierarchy->resizeColumnToContents(column);
-  }
   graph->SetView(HasHierarchy() ? &view_ : nullptr);
   cmdCopy->setEnabled(HasHierarchy());
   cmdSaveAs->setEnabled(HasHierarchy());
@@ -301,12 +308,50 @@ void frmHierarchy::ShowWarnings() {
 }
 
 void frmHierarchy::FilterChanged(const QString& text) {
-  filtered_.setFilterFixedString(text);
+  filtered_.SetText(text);
   // What matches may lie deep down; unfiltered, the tree opens as it does at first.
   if (text.isEmpty()) {
     ExpandFirstLevels();
   } else {
     tvwHierarchy->expandAll();
+  }
+  ShowMatchCount();
+  FitColumns();
+}
+
+void frmHierarchy::ShowMatchCount() {
+  QSet<QString> routines, matches;
+  std::vector<QModelIndex> pending{QModelIndex()};
+  while (!pending.empty()) {
+    const QModelIndex parent = pending.back();
+    pending.pop_back();
+    for (int row = 0; row < model_.rowCount(parent); ++row) {
+      const QModelIndex index = model_.index(row, kNameColumn, parent);
+      const QString name = index.data(kRoutineRole).toString();
+      routines.insert(name);
+      if (name.contains(txtFilter->text(), Qt::CaseInsensitive)) matches.insert(name);
+      pending.push_back(index);
+    }
+  }
+  const bool none = !txtFilter->text().isEmpty() && matches.empty();
+  if (txtFilter->text().isEmpty()) {
+    lblMatches->setText(routines.size() == 1 ? QStringLiteral("1 routine")
+                                             : QStringLiteral("%1 routines").arg(routines.size()));
+  } else if (none) {
+    lblMatches->setText(QStringLiteral("No routine matches \"%1\"").arg(txtFilter->text()));
+  } else {
+    lblMatches->setText(
+        QStringLiteral("%1 of %2 routines").arg(matches.size()).arg(routines.size()));
+  }
+  QPalette palette = lblMatches->palette();
+  palette.setColor(QPalette::WindowText,
+                   none ? kAlertText : this->palette().color(QPalette::WindowText));
+  lblMatches->setPalette(palette);
+}
+
+void frmHierarchy::FitColumns() {
+  for (int column : {kNameColumn, kDepthColumn, kLineColumn}) {
+    tvwHierarchy->resizeColumnToContents(column);
   }
 }
 

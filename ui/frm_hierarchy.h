@@ -20,6 +20,7 @@
 #include "ui/hierarchy_model.h"
 #include "ui/label_place.h"
 #include "ui/result_export.h"
+#include "ui/routine_filter.h"
 #include "ui/settings_store.h"
 #include "ui/source_pane.h"
 
@@ -66,6 +67,8 @@ class frmHierarchy : public QWidget {
   void ShowWarnings();
   void FilterChanged(const QString& text);
   void ExpandFirstLevels();
+  void ShowMatchCount();
+  void FitColumns();
   SourcePlace PlaceOfRoutine(const QString& name) const;
   SourcePlace PlaceOfRow(const QModelIndex& index) const;
   QWidget* BuildCallersTab();
@@ -89,10 +92,11 @@ class frmHierarchy : public QWidget {
   const ExportType* save_type_ = &kExportTypes.front();
 
   QStandardItemModel model_;
-  QSortFilterProxyModel filtered_;
+  RoutineFilter filtered_;
   QLabel* lblStack;
   QTabWidget* tabViews;
   QLineEdit* txtFilter;
+  QLabel* lblMatches;
   QPushButton* cmdExpandAll;
   QPushButton* cmdCollapseAll;
   QTreeView* tvwHierarchy;

@@ -116,6 +116,10 @@ class FrmHierarchyTest : public QObject {
   void theDeepestPathsAreHighlighted();
   void recursionIsMarked();
   void theFilterKeepsMatchesAndTheirCallers();
+  void theFilterCountsAndMarksItsMatches_data();
+  void theFilterCountsAndMarksItsMatches();
+  void theFilterStaysForTheSameFileOnly();
+  void theColumnsFitTheirContent();
   void theStackLineIsRedOverTheLimit_data();
   void theStackLineIsRedOverTheLimit();
   void theWarningsAreListed();
@@ -374,6 +378,90 @@ void FrmHierarchyTest::theFilterKeepsMatchesAndTheirCallers() {
 
   filter->clear();
   QCOMPARE(TreeRows(), all);
+}
+
+void FrmHierarchyTest::theFilterCountsAndMarksItsMatches_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<bool>("red");
+  QTest::addColumn<QStringList>("marked");  // the rows marked, in pre-order
+  // stackcheck's flow tree names 11 routines.
+  QTest::newRow("none") << ""
+                        << "11 routines" << false << QStringList{};
+  QTest::newRow("some, in any case")
+      << "DEL"
+      << "2 of 11 routines" << false << QStringList{"long_delay", "delay", "delay", "delay"};
+  QTest::newRow("nothing") << "xyz"
+                           << "No routine matches \"xyz\"" << true << QStringList{};
+}
+
+void FrmHierarchyTest::theFilterCountsAndMarksItsMatches() {
+  QFETCH(QString, filter);
+  QFETCH(QString, count);
+  QFETCH(bool, red);
+  QFETCH(QStringList, marked);
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+
+  Child<QLineEdit>("txtFilter")->setText(filter);
+
+  auto* matches = Child<QLabel>("lblMatches");
+  QCOMPARE(matches->text(), count);
+  QCOMPARE(matches->palette().color(QPalette::WindowText) == kAlertText, red);
+  const QAbstractItemModel& model = *Child<QTreeView>("tvwHierarchy")->model();
+  QStringList shown;
+  std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex entry = model.index(row, kNameColumn, parent);
+      if (entry.data(Qt::BackgroundRole).value<QColor>() == kMatchBackground) {
+        shown << entry.data(kRoutineRole).toString();
+      }
+      collect(entry);
+    }
+  };
+  collect(QModelIndex());
+  QCOMPARE(shown, marked);
+}
+
+void FrmHierarchyTest::theFilterStaysForTheSameFileOnly() {
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* filter = Child<QLineEdit>("txtFilter");
+  filter->setText(QStringLiteral("send"));
+
+  window_->SetRun(result_, chosen_path_);
+  QCOMPARE(filter->text(), QStringLiteral("send"));
+  QCOMPARE(Child<QLabel>("lblMatches")->text(), QStringLiteral("1 of 11 routines"));
+  QCOMPARE(TreeRows().size(), 10);
+
+  Run(Project(kDeepProgram), true);
+  window_->SetRun(result_, chosen_path_);
+  QCOMPARE(filter->text(), QString());
+  QCOMPARE(TreeRows(), (QStringList{"mainline|0", "a|1", "b|2", "c|3"}));
+}
+
+void FrmHierarchyTest::theColumnsFitTheirContent() {
+  // The deepest chain runs through a; e, below c, stays closed at first.
+  QByteArray source =
+      "mainline\n\tcall\ta\n\tcall\tc\n\tgoto\tmainline\na\n\tcall\tb\n\treturn\n"
+      "b\n\tcall\td\n\treturn\nd\n\tcall\tf\n\treturn\nf\n\treturn\nc\n\tcall\te\n\treturn\n"
+      "e\n\tcall\ta_routine_with_a_name_much_longer_than_the_column_was_at_first\n\treturn\n"
+      "a_routine_with_a_name_much_longer_than_the_column_was_at_first\n\treturn\n";
+  Run(Project(source), true, "18f452");
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  const QModelIndex e = RowOf(QStringLiteral("e"));
+  QVERIFY(!tree->isExpanded(e));
+  const int closed = tree->columnWidth(kNameColumn);
+
+  tree->expand(e);
+  QVERIFY(tree->columnWidth(kNameColumn) > closed);
+  // Never cut: the whole name, three levels in.
+  const QString longest = tree->model()->index(0, kNameColumn, e).data().toString();
+  QVERIFY(tree->columnWidth(kNameColumn) >=
+          3 * tree->indentation() + tree->fontMetrics().horizontalAdvance(longest));
+  tree->collapse(e);
+  QCOMPARE(tree->columnWidth(kNameColumn), closed);
 }
 
 void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
