@@ -26,10 +26,15 @@ std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
   std::unordered_map<std::string, int> distance;
   std::vector<std::string> order, queue;
   std::set<std::string> roots;
-  for (const ViewRoot& root : view.roots) {
-    if (!limits.root.empty() && root.name != limits.root) continue;
-    roots.insert(root.name);
-    if (distance.emplace(root.name, 0).second) queue.push_back(root.name);
+  // Any routine may be the root of the picture.
+  std::vector<std::string> starts{limits.root};
+  if (limits.root.empty()) {
+    starts.clear();
+    for (const ViewRoot& root : view.roots) starts.push_back(root.name);
+  }
+  for (const std::string& start : starts) {
+    roots.insert(start);
+    if (distance.emplace(start, 0).second) queue.push_back(start);
   }
   for (std::size_t i = 0; i < queue.size(); ++i) {
     const std::string name = queue[i];

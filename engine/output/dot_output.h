@@ -10,7 +10,7 @@ namespace plindo {
 /// What of the graph a picture shows.
 struct DotLimits {
   std::optional<int> depth;  // only routines at most this many steps below a root
-  std::string root;          // only this root's routines ("" for every root)
+  std::string root;          // only the routines below this one, a root or not ("" for every root)
 };
 
 /// A Graphviz digraph of the routines the roots reach: roots drawn as boxes, jumps dashed,

@@ -183,6 +183,33 @@ TEST_F(OutputsTest, MaxStackIsAGate) {
   }
 }
 
+TEST_F(OutputsTest, RootNamesAnyRoutineInAnyCase) {
+  folder.Write("main.asm", kProgram);
+  struct Case {
+    std::string root;
+    int exit_code;
+    std::string out;  // found in the picture
+    std::string err;
+  };
+  for (const Case& c : {
+           Case{"mainline", 0, "\"mainline\" [label=\"mainline\\n2\", shape=box", ""},
+           Case{"A", 0, "\"a\" [label=\"a\\n1\", shape=box", ""},
+           Case{"mainloop", 2, "",
+                "plindo-cli: --root mainloop: no routine has that name; did you mean mainline?"},
+           Case{"zzz", 2, "", "plindo-cli: --root zzz: no routine has that name\n"},
+       }) {
+    for (const char* analysis : {"", "--flow "}) {
+      CliRun run = Run(analysis + std::string("--format dot --root ") + c.root);
+      EXPECT_EQ(run.exit_code, c.exit_code) << analysis << c.root << run.err;
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << analysis << c.root << run.out;
+      EXPECT_NE(run.err.find(WithTextLineEnds(c.err)), std::string::npos) << run.err;
+      if (c.root == "A") {
+        EXPECT_EQ(run.out.find("mainline"), std::string::npos) << run.out;
+      }
+    }
+  }
+}
+
 TEST_F(OutputsTest, MainNotFoundNamesTheLabelAndLikelyEntryPoints) {
   folder.Write("main.asm", "start call a\n call b\n bra start\na return\nb call a\n return\n");
   for (const char* analysis : {"", "--flow"}) {
