@@ -8,10 +8,14 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QProcess>
+#include <QScreen>
 #include <QSet>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <tuple>
 #include <vector>
 
 #include "engine/common/line_ends.h"
@@ -223,12 +227,26 @@ void frmHierarchy::SetRun(RunResult result, std::string chosen_path) {
 void frmHierarchy::Open() {
   if (!placed_) {
     placed_ = true;
-    restoreGeometry(settings_.ReadHierarchyWindow());
+    if (!restoreGeometry(settings_.ReadHierarchyWindow())) PlaceBesideOwner();
   }
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
+}
+
+void frmHierarchy::PlaceBesideOwner() {
+  const QWidget* owner = parentWidget() == nullptr ? nullptr : parentWidget()->window();
+  if (owner == nullptr || owner->screen() == nullptr) return;
+  const QRect room = owner->screen()->availableGeometry();
+  const QRect beside = owner->frameGeometry();
+  // To the right where there is room, else to the left; narrower rather than over the owner.
+  const int right = room.right() - beside.right();
+  const int left = beside.left() - room.left();
+  const int wanted = std::max(std::min(width(), std::max(right, left)), minimumSizeHint().width());
+  resize(wanted, std::min(height(), room.height()));
+  move(right >= left ? beside.right() + 1 : std::max(room.left(), beside.left() - wanted),
+       std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height())));
 }
 
 void frmHierarchy::showEvent(QShowEvent* event) {
@@ -281,6 +299,7 @@ void frmHierarchy::ShowStackLine() {
       break;
   }
   lblStack->setText(text);
+  lblStack->setToolTip(text);
   QPalette palette = lblStack->palette();
   palette.setColor(QPalette::WindowText,
                    alert ? kAlertText : this->palette().color(QPalette::WindowText));
@@ -290,14 +309,26 @@ void frmHierarchy::ShowStackLine() {
 void frmHierarchy::ShowWarnings() {
   lvwWarnings->clear();
   const std::string folder = FolderOf(chosen_path_);
-  for (const Warning& warning : result_.warnings) {
-    auto* item = new QTreeWidgetItem(lvwWarnings);
+  // A warning met again (a macro expanded many times) is listed once, with its count.
+  std::map<std::tuple<std::string, int64_t, std::string>, QTreeWidgetItem*> listed;
+  std::map<QTreeWidgetItem*, int> times;
+  for (std::size_t i = 0; i < result_.warnings.size(); ++i) {
+    const Warning& warning = result_.warnings[i];
+    QTreeWidgetItem*& item = listed[{warning.file, warning.line, warning.message}];
+    if (item != nullptr) {
+      item->setText(
+          2, QStringLiteral("%1  (%2 times)").arg(FromLatin1(warning.message)).arg(++times[item]));
+      continue;
+    }
+    item = new QTreeWidgetItem(lvwWarnings);
+    times[item] = 1;
     item->setText(0, ShownPath(warning.file, folder));
     item->setToolTip(0, PathText(warning.file));
     if (warning.line > 0) item->setText(1, QString::number(warning.line));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(2, FromLatin1(warning.message));
-    item->setData(0, Qt::UserRole, static_cast<int>(lvwWarnings->topLevelItemCount() - 1));
+    item->setToolTip(2, FromLatin1(warning.message));
+    item->setData(0, Qt::UserRole, static_cast<int>(i));
   }
   const auto count = static_cast<int>(result_.warnings.size());
   lblWarnings->setText(count == 0   ? QStringLiteral("No warnings")

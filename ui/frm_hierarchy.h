@@ -57,6 +57,8 @@ class frmHierarchy : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  /// Places the window beside the main window, where it hides none of it.
+  void PlaceBesideOwner();
   QWidget* BuildTreeTab();
   QWidget* BuildWarnings();
   QLayout* BuildFilterRow(QWidget* tab);

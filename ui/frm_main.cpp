@@ -193,6 +193,8 @@ void frmMain::ShowOutcome(const RunResult& result, const std::string& sFName) {
 
 void frmMain::PaintStatus(const std::string& text) {
   lblStatus->setText(FromLatin1(text));
+  // The status line is as wide as the window; its whole text is a hover away.
+  lblStatus->setToolTip(FromLatin1(text).trimmed());
   lblStatus->repaint();
 }
 

@@ -123,6 +123,7 @@ class FrmHierarchyTest : public QObject {
   void theStackLineIsRedOverTheLimit_data();
   void theStackLineIsRedOverTheLimit();
   void theWarningsAreListed();
+  void aRepeatedWarningIsListedOnce();
   void theKeyboardReachesEveryPart();
   void theLinesAreThoseOfTheFileAsWritten();
   void theCallersViewLeadsUpToTheEntryLabels_data();
@@ -534,6 +535,24 @@ void FrmHierarchyTest::theWarningsAreListed() {
   QCOMPARE(TreeRows(), (QStringList{"mainline|0", "nowhere|1", "a|1"}));
 }
 
+void FrmHierarchyTest::aRepeatedWarningIsListedOnce() {
+  // Each expansion of the macro warns of the same call.
+  Run(Project("twice\tmacro\n\tcall\tnowhere\n\tendm\nmainline\n\ttwice\n\ttwice\n\ttwice\n"
+              "\tbra\tmainline\n"),
+      true, "18f452");
+  ShowWindow();
+
+  auto* warnings = Child<QTreeWidget>("lvwWarnings");
+  QStringList rows;
+  for (int row = 0; row < warnings->topLevelItemCount(); ++row) {
+    rows << warnings->topLevelItem(row)->text(2);
+    QCOMPARE(warnings->topLevelItem(row)->toolTip(2).isEmpty(), false);
+  }
+  QCOMPARE(rows.size(), 1);
+  QVERIFY2(rows.front().endsWith(QStringLiteral("(3 times)")), qPrintable(rows.front()));
+  QCOMPARE(Child<QLabel>("lblWarnings")->text(), QStringLiteral("3 warnings"));
+}
+
 void FrmHierarchyTest::theKeyboardReachesEveryPart() {
   if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
   ShowWindow();
@@ -940,6 +959,8 @@ void FrmHierarchyTest::theMainWindowOpensItAndItFollowsEachRun() {
   auto* result = main.findChild<frmHierarchy*>();
   QVERIFY(result->isVisible());
   QVERIFY(!result->isModal());
+  // Beside the main window, not over it.
+  QVERIFY(!result->frameGeometry().intersects(main.frameGeometry()));
   QCOMPARE(result->windowTitle(), QStringLiteral("main.asm - Hierarchy"));
   auto* tree = result->findChild<QTreeView*>(QStringLiteral("tvwHierarchy"));
   QCOMPARE(Rows(*tree->model()), (QStringList{"mainline|0", "init|1"}));
