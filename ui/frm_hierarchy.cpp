@@ -206,7 +206,9 @@ QLayout* frmHierarchy::BuildButtons() {
   buttons->addWidget(cmdCopy);
   buttons->addWidget(cmdSaveAs);
   buttons->addWidget(cmdEditor);
-  buttons->addStretch(1);
+  lblResult = new QLabel(this);
+  lblResult->setObjectName(QStringLiteral("lblResult"));
+  buttons->addWidget(lblResult, 1);
   buttons->addWidget(cmdClose);
   return buttons;
 }
@@ -462,7 +464,14 @@ bool frmHierarchy::OpenInEditor() {
 
 bool frmHierarchy::Copy() {
   if (!HasHierarchy()) return false;
-  if (clipboard_.SetText(HierarchyText(result_.hierarchy, kTextLineEnd))) return true;
+  const std::string text = HierarchyText(result_.hierarchy, kTextLineEnd);
+  if (clipboard_.SetText(text)) {
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    lblResult->setText(QStringLiteral("Copied the tree text, %1 line%2, to the clipboard")
+                           .arg(lines)
+                           .arg(lines == 1 ? "" : "s"));
+    return true;
+  }
   ShowMessage(this, QStringLiteral("The clipboard did not take the program hierarchy."),
               QMessageBox::Warning);
   return false;
@@ -484,8 +493,16 @@ void frmHierarchy::ChooseFileAndSave() {
   dialog.selectFile(chosen.completeBaseName() + QLatin1Char('.') +
                     QString::fromLatin1(save_type_->suffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  save_type_ = &ExportTypeOf(dialog.selectedNameFilter());
-  SaveAs(WithSuffix(dialog.selectedFiles().first(), *save_type_), save_type_->format);
+  // A name's own extension says more than a type list left as it was.
+  const QString chosen_name = dialog.selectedFiles().first();
+  const ExportType* named = ExportTypeOfName(chosen_name);
+  save_type_ = named != nullptr ? named : &ExportTypeOf(dialog.selectedNameFilter());
+  const QString path = WithSuffix(chosen_name, *save_type_);
+  if (SaveAs(path, save_type_->format)) {
+    lblResult->setText(QStringLiteral("Saved %1 as %2")
+                           .arg(QFileInfo(path).fileName(),
+                                QString::fromLatin1(save_type_->filter).section(" (", 0, 0)));
+  }
 }
 
 bool frmHierarchy::SaveAs(const QString& path, ExportFormat format) {

@@ -111,6 +111,7 @@ class frmHierarchy : public QWidget {
   QPushButton* cmdCopy;
   QPushButton* cmdSaveAs;
   QPushButton* cmdEditor;
+  QLabel* lblResult;  // what Copy and Save As did last
   QPushButton* cmdClose;
 };
 

@@ -136,6 +136,7 @@ class FrmHierarchyTest : public QObject {
   void aRefusedCopyIsTold();
   void savingWritesEachFormat_data();
   void savingWritesEachFormat();
+  void saveAsTakesTheFormatOfTheChosenType_data();
   void saveAsTakesTheFormatOfTheChosenType();
   void aFailedSaveIsToldAndLeavesNothing();
   void theSourceIsNeverSavedOver();
@@ -742,6 +743,8 @@ void FrmHierarchyTest::copyPutsTheTreeTextOnTheClipboard() {
 
   QCOMPARE(clipboard_.text, HierarchyText(result_.hierarchy, kTextLineEnd));
   QVERIFY(clipboard_.text.find("; Stack: mainline 4") != std::string::npos);
+  QCOMPARE(Child<QLabel>("lblResult")->text(),
+           QStringLiteral("Copied the tree text, 17 lines, to the clipboard"));
 }
 
 void FrmHierarchyTest::aRefusedCopyIsTold() {
@@ -803,10 +806,32 @@ void FrmHierarchyTest::savingWritesEachFormat() {
            QStringList{QStringLiteral("saved.out")});
 }
 
+void FrmHierarchyTest::saveAsTakesTheFormatOfTheChosenType_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QString>("said");
+  // The type list shows JSON in each case.
+  QTest::newRow("no extension: the type chosen") << "calls"
+                                                 << "calls.json"
+                                                 << "Saved calls.json as JSON";
+  QTest::newRow("an extension: its own type") << "calls.svg"
+                                              << "calls.svg"
+                                              << "Saved calls.svg as SVG picture";
+  QTest::newRow("in any letter case") << "calls.GV"
+                                      << "calls.GV"
+                                      << "Saved calls.GV as Graphviz graph";
+  QTest::newRow("an extension no type has") << "calls.out"
+                                            << "calls.out"
+                                            << "Saved calls.out as JSON";
+}
+
 void FrmHierarchyTest::saveAsTakesTheFormatOfTheChosenType() {
+  QFETCH(QString, typed);
+  QFETCH(QString, written);
+  QFETCH(QString, said);
   if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
   ShowWindow();
-  const QString path = desktop_->folder.filePath(QStringLiteral("calls"));
+  const QString path = desktop_->folder.filePath(typed);
   OnNextModal([&path](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr) return;
@@ -821,9 +846,17 @@ void FrmHierarchyTest::saveAsTakesTheFormatOfTheChosenType() {
 
   QTest::mouseClick(Child<QPushButton>("cmdSaveAs"), Qt::LeftButton);
 
-  const QJsonDocument json = QJsonDocument::fromJson(ReadAll(path + QStringLiteral(".json")));
-  QCOMPARE(json.object()["analysis"].toString(), QStringLiteral("flow"));
-  QVERIFY(!QFile::exists(path));
+  const QByteArray bytes = ReadAll(desktop_->folder.filePath(written));
+  if (written.endsWith(QStringLiteral(".svg"))) {
+    QVERIFY(SvgNodes(bytes) > 0);
+  } else if (written.endsWith(QStringLiteral(".GV"))) {
+    QVERIFY(bytes.startsWith("digraph"));
+  } else {
+    QCOMPARE(QJsonDocument::fromJson(bytes).object()["analysis"].toString(),
+             QStringLiteral("flow"));
+  }
+  if (written != typed) QVERIFY(!QFile::exists(path));
+  QCOMPARE(Child<QLabel>("lblResult")->text(), said);
 }
 
 void FrmHierarchyTest::aFailedSaveIsToldAndLeavesNothing() {
