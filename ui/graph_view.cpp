@@ -33,7 +33,29 @@ bool GraphView::SetSvg(const QByteArray& svg) {
   scene()->addItem(item_);
   scene()->setSceneRect(item_->boundingRect());
   FitToView();
+  if (Zoom() < ReadableZoom()) {
+    setTransform(QTransform::fromScale(ReadableZoom(), ReadableZoom()));
+    fitted_ = false;
+    // Graphviz names the nodes node1, node2, ... in the order of the DOT text: roots first.
+    ensureVisible(item_->mapRectToScene(ElementRect(QStringLiteral("node1"))));
+  }
   return true;
+}
+
+double GraphView::ReadableZoom() const {
+  if (item_ == nullptr || renderer_->viewBoxF().isEmpty()) return 0;
+  const double units = item_->boundingRect().height() / renderer_->viewBoxF().height();
+  return 9.0 / (14.0 * units);
+}
+
+QRectF GraphView::ElementRect(const QString& id) const {
+  const QRectF box = renderer_->viewBoxF();
+  const QRectF size = item_->boundingRect();
+  if (!renderer_->elementExists(id) || box.isEmpty()) return QRectF(size.topLeft(), QSizeF(1, 1));
+  const QRectF rect = renderer_->transformForElement(id).mapRect(renderer_->boundsOnElement(id));
+  const double sx = size.width() / box.width(), sy = size.height() / box.height();
+  return QRectF((rect.x() - box.x()) * sx, (rect.y() - box.y()) * sy, rect.width() * sx,
+                rect.height() * sy);
 }
 
 void GraphView::Clear() {

@@ -15,12 +15,16 @@ class GraphView : public QGraphicsView {
  public:
   explicit GraphView(QWidget* parent = nullptr);
 
-  /// Shows the picture whole (at most at its own size); false, showing nothing, when it is
-  /// not an SVG picture.
+  /// Shows the picture whole (at most at its own size) where its names can be read so, else at
+  /// the smallest size where they can, at its first node (the first entry label); false,
+  /// showing nothing, when it is not an SVG picture.
   bool SetSvg(const QByteArray& svg);
   void Clear();
   /// Scales the picture so that all of it is seen, never above its own size.
   void FitToView();
+  /// The scale below which the names, which Graphviz writes 14 points high, are under 9
+  /// pixels; 0 without a picture.
+  double ReadableZoom() const;
   /// The scale the picture is shown at (1 for its own size).
   double Zoom() const { return transform().m11(); }
 
@@ -29,6 +33,9 @@ class GraphView : public QGraphicsView {
   void resizeEvent(QResizeEvent* event) override;
 
  private:
+  /// The place of an element of the picture, in the picture item's own units.
+  QRectF ElementRect(const QString& id) const;
+
   QSvgRenderer* renderer_;
   QGraphicsSvgItem* item_ = nullptr;
   bool fitted_ = false;  // shown as FitToView left it, not zoomed since

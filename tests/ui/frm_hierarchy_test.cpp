@@ -1,6 +1,7 @@
 #include "ui/frm_hierarchy.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -10,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTextBlock>
 #include <QWheelEvent>
@@ -144,6 +146,7 @@ class FrmHierarchyTest : public QObject {
   void theGraphHasOneNodePerReachableRoutine();
   void theGraphFollowsTheDepthAndRootLimits();
   void theWheelZoomsAndCtrl0Fits();
+  void theGraphReadsAtFirstSight();
   void withoutARunThereIsNothingToCopy();
   void aRunWithoutAHierarchySaysWhy();
   void theMainWindowOpensItAndItFollowsEachRun();
@@ -936,17 +939,54 @@ void FrmHierarchyTest::theWheelZoomsAndCtrl0Fits() {
   ShowWindow();
   Child<QTabWidget>("tabViews")->setCurrentWidget(Child<GraphTab>("graph"));
   auto* view = Child<GraphView>("gvwGraph");
-  const double fitted = view->Zoom();
-  QVERIFY(fitted > 0 && fitted <= 1);
+  const double first = view->Zoom();
+  QVERIFY(first > 0 && first <= 1);
 
   const QPointF center = view->viewport()->rect().center();
   QWheelEvent wheel(center, view->viewport()->mapToGlobal(center), QPoint(), QPoint(0, 240),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view->viewport(), &wheel);
-  QVERIFY2(view->Zoom() > fitted * 1.3, qPrintable(QString::number(view->Zoom())));
+  QVERIFY2(view->Zoom() > first * 1.3, qPrintable(QString::number(view->Zoom())));
 
+  // Ctrl+0 shows it whole, even where the first view, to be read, does not.
   QTest::keyClick(window_.get(), Qt::Key_0, Qt::ControlModifier);
-  QCOMPARE(view->Zoom(), fitted);
+  QVERIFY(view->Zoom() <= first);
+  const QRectF whole = view->sceneRect();
+  QVERIFY(whole.width() * view->Zoom() <= view->viewport()->width() + 1);
+  QVERIFY(whole.height() * view->Zoom() <= view->viewport()->height() + 1);
+}
+
+void FrmHierarchyTest::theGraphReadsAtFirstSight() {
+  // Wide and shallow: one routine calling forty, one of which calls one more.
+  QByteArray source = "mainline\n";
+  for (int i = 0; i < 40; ++i) source += "\tcall\troutine_" + QByteArray::number(i) + "\n";
+  source += "\tgoto\tmainline\n";
+  for (int i = 0; i < 40; ++i) {
+    source +=
+        "routine_" + QByteArray::number(i) + "\n" + (i == 7 ? "\tcall\tdeep\n" : "") + "\treturn\n";
+  }
+  source += "deep\n\treturn\n";
+  Run(Project(source), true, "18f452");
+  ShowWindow();
+  auto* graph = Child<GraphTab>("graph");
+  Child<QTabWidget>("tabViews")->setCurrentWidget(graph);
+  auto* view = Child<GraphView>("gvwGraph");
+
+  QVERIFY2(view->Zoom() >= view->ReadableZoom() * 0.999, qPrintable(QString::number(view->Zoom())));
+  const QByteArray svg = QByteArray::fromStdString(graph->Svg());
+  const QRectF picture = QSvgRenderer(svg).viewBoxF();
+  QVERIFY2(picture.width() < picture.height(), "laid out from left to right");
+  QVERIFY(svg.contains("#ffe082"));  // the deepest chain
+  QVERIFY(!Child<QLabel>("lblLegend")->text().isEmpty());
+
+  // Any routine may be the root.
+  auto* roots = Child<QComboBox>("cboRoot");
+  const int routine_7 = roots->findData(QStringLiteral("routine_7"));
+  QVERIFY(routine_7 > 0);
+  roots->setCurrentIndex(routine_7);
+  const std::string dot = graph->Dot();
+  QVERIFY(dot.find("\"deep\"") != std::string::npos);
+  QVERIFY(dot.find("mainline") == std::string::npos);
 }
 
 void FrmHierarchyTest::withoutARunThereIsNothingToCopy() {
