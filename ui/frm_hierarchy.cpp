@@ -9,13 +9,13 @@
 #include <QHeaderView>
 #include <QProcess>
 #include <QScreen>
-#include <QSet>
 #include <QShortcut>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <map>
 #include <tuple>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/common/line_ends.h"
@@ -353,17 +353,13 @@ void frmHierarchy::FilterChanged(const QString& text) {
 }
 
 void frmHierarchy::ShowMatchCount() {
-  QSet<QString> routines, matches;
-  std::vector<QModelIndex> pending{QModelIndex()};
-  while (!pending.empty()) {
-    const QModelIndex parent = pending.back();
-    pending.pop_back();
-    for (int row = 0; row < model_.rowCount(parent); ++row) {
-      const QModelIndex index = model_.index(row, kNameColumn, parent);
-      const QString name = index.data(kRoutineRole).toString();
-      routines.insert(name);
-      if (name.contains(txtFilter->text(), Qt::CaseInsensitive)) matches.insert(name);
-      pending.push_back(index);
+  // From the run's own entries: the model is the larger thing to walk.
+  std::unordered_set<std::string> routines, matches;
+  const std::string wanted = ToLowerAscii(ToLatin1(txtFilter->text()));
+  if (HasHierarchy()) {
+    for (const HierarchyEntry& entry : result_.hierarchy.entries) {
+      if (!routines.insert(entry.name).second) continue;
+      if (ToLowerAscii(entry.name).find(wanted) != std::string::npos) matches.insert(entry.name);
     }
   }
   const bool none = !txtFilter->text().isEmpty() && matches.empty();
