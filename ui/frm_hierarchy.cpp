@@ -66,6 +66,7 @@ frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, Shell&
   graph = new GraphTab(this);
   graph->setObjectName(QStringLiteral("graph"));
   tabViews->addTab(graph, QStringLiteral("&Graph"));
+  connect(graph, &GraphTab::RoutineClicked, this, &frmHierarchy::SelectRoutine);
   tabViews->addTab(BuildCallersTab(), QStringLiteral("Ca&llers"));
   connect(tvwHierarchy->selectionModel(), &QItemSelectionModel::currentChanged, this,
           &frmHierarchy::ShowCallers);
@@ -390,6 +391,23 @@ void frmHierarchy::ExpandFirstLevels() {
   // The highlighted chains are there to be seen.
   ForEachOnDeepestPath(filtered_, QModelIndex(),
                        [this](const QModelIndex& index) { tvwHierarchy->expand(index.parent()); });
+}
+
+void frmHierarchy::SelectRoutine(const QString& name) {
+  // The first row of the routine, in the order of the tree.
+  std::vector<QModelIndex> pending{QModelIndex()};
+  while (!pending.empty()) {
+    const QModelIndex parent = pending.back();
+    pending.pop_back();
+    for (int row = filtered_.rowCount(parent) - 1; row >= 0; --row) {
+      pending.push_back(filtered_.index(row, kNameColumn, parent));
+    }
+    if (parent.isValid() && parent.data(kRoutineRole).toString() == name) {
+      tvwHierarchy->setCurrentIndex(parent);
+      tvwHierarchy->scrollTo(parent);
+      return;
+    }
+  }
 }
 
 SourcePlace frmHierarchy::PlaceOfRoutine(const QString& name) const {

@@ -71,6 +71,8 @@ class frmHierarchy : public QWidget {
   void ExpandFirstLevels();
   void ShowMatchCount();
   void FitColumns();
+  /// Makes the first row of the routine `name` the tree's current one.
+  void SelectRoutine(const QString& name);
   SourcePlace PlaceOfRoutine(const QString& name) const;
   SourcePlace PlaceOfRow(const QModelIndex& index) const;
   QWidget* BuildCallersTab();

@@ -69,6 +69,7 @@ GraphTab::GraphTab(QWidget* parent) : QWidget(parent) {
   connect(spnDepth, &QSpinBox::valueChanged, this, &GraphTab::LimitsChanged);
   connect(cboRoot, &QComboBox::currentIndexChanged, this, &GraphTab::LimitsChanged);
   connect(cmdDrawAll, &QPushButton::clicked, this, [this] { Draw(0); });
+  connect(gvwGraph, &GraphView::NodeClicked, this, &GraphTab::RoutineClicked);
 }
 
 void GraphTab::SetView(const CallGraphView* view) {

@@ -32,6 +32,10 @@ class GraphTab : public QWidget {
   std::string Svg() const;
   void FitToView() { gvwGraph->FitToView(); }
 
+ signals:
+  /// A click on the node of the routine `name`.
+  void RoutineClicked(const QString& name);
+
  protected:
   void showEvent(QShowEvent* event) override;
 

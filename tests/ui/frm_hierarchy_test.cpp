@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTextBlock>
@@ -147,6 +148,7 @@ class FrmHierarchyTest : public QObject {
   void theGraphFollowsTheDepthAndRootLimits();
   void theWheelZoomsAndCtrl0Fits();
   void theGraphReadsAtFirstSight();
+  void clickingANodeChoosesItsRoutineInTheTree();
   void withoutARunThereIsNothingToCopy();
   void aRunWithoutAHierarchySaysWhy();
   void theMainWindowOpensItAndItFollowsEachRun();
@@ -987,6 +989,26 @@ void FrmHierarchyTest::theGraphReadsAtFirstSight() {
   const std::string dot = graph->Dot();
   QVERIFY(dot.find("\"deep\"") != std::string::npos);
   QVERIFY(dot.find("mainline") == std::string::npos);
+}
+
+void FrmHierarchyTest::clickingANodeChoosesItsRoutineInTheTree() {
+  Run(Project(kDeepProgram), true, "18f452");
+  ShowWindow();
+  Child<QTabWidget>("tabViews")->setCurrentWidget(Child<GraphTab>("graph"));
+  auto* view = Child<GraphView>("gvwGraph");
+  QSignalSpy clicked(view, &GraphView::NodeClicked);
+
+  // Across the picture until a click lands on a node.
+  for (int y = 5; y < view->viewport()->height() && clicked.isEmpty(); y += 6) {
+    for (int x = 5; x < view->viewport()->width() && clicked.isEmpty(); x += 6) {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+    }
+  }
+
+  QCOMPARE(clicked.size(), 1);
+  const QString name = clicked.front().front().toString();
+  QVERIFY((QStringList{"mainline", "a", "b", "c"}).contains(name));
+  QCOMPARE(Child<QTreeView>("tvwHierarchy")->currentIndex().data(kRoutineRole).toString(), name);
 }
 
 void FrmHierarchyTest::withoutARunThereIsNothingToCopy() {
