@@ -35,13 +35,15 @@ namespace {
 constexpr char kTitle[] = "Hierarchy";
 const QSize kDefaultSize(760, 620);
 
-/// Calls `act` with the proxy index of every row below `parent` that is on a deepest path.
+/// Calls `act` with the proxy index of every row below `parent` that is on a deepest path,
+/// making the rows below each as it goes.
 template <typename Act>
-void ForEachOnDeepestPath(const QAbstractItemModel& model, const QModelIndex& parent, Act act) {
+void ForEachOnDeepestPath(QAbstractItemModel& model, const QModelIndex& parent, Act act) {
   for (int row = 0; row < model.rowCount(parent); ++row) {
     const QModelIndex index = model.index(row, kNameColumn, parent);
     if (!index.data(kDeepestPathRole).toBool()) continue;
     act(index);
+    if (model.canFetchMore(index)) model.fetchMore(index);
     ForEachOnDeepestPath(model, index, act);
   }
 }
@@ -118,7 +120,6 @@ QWidget* frmHierarchy::BuildTreeTab() {
   connect(tvwHierarchy, &QTreeView::collapsed, this, &frmHierarchy::FitColumns);
   connect(tvwHierarchy, &QTreeView::activated, this,
           [this](const QModelIndex& index) { ShowSource(PlaceOfRow(index)); });
-  FillHierarchyModel(model_, Hierarchy(), CallGraphView());
   tvwHierarchy->header()->setStretchLastSection(false);
   tvwHierarchy->header()->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
   connect(txtFilter, &QLineEdit::textChanged, this, &frmHierarchy::FilterChanged);
@@ -274,7 +275,7 @@ void frmHierarchy::Refresh() {
   ShowStackLine();
   ShowWarnings();
   srcView->ShowNothing(QStringLiteral("Double-click a routine or a warning to see its source."));
-  FillHierarchyModel(model_, HasHierarchy() ? result_.hierarchy : Hierarchy(), view_);
+  model_.Fill(HasHierarchy() ? result_.hierarchy : Hierarchy(), view_);
   FilterChanged(txtFilter->text());
   ShowCallers();
   graph->SetView(HasHierarchy() ? &view_ : nullptr);
@@ -342,6 +343,8 @@ void frmHierarchy::ShowWarnings() {
 }
 
 void frmHierarchy::FilterChanged(const QString& text) {
+  // A match may lie in rows not made yet.
+  if (!text.isEmpty()) model_.FetchAll();
   filtered_.SetText(text);
   // What matches may lie deep down; unfiltered, the tree opens as it does at first.
   if (text.isEmpty()) {
@@ -394,7 +397,8 @@ void frmHierarchy::ExpandFirstLevels() {
 }
 
 void frmHierarchy::SelectRoutine(const QString& name) {
-  // The first row of the routine, in the order of the tree.
+  // The first row of the routine, in the order of the tree, which may not be made yet.
+  model_.FetchAll();
   std::vector<QModelIndex> pending{QModelIndex()};
   while (!pending.empty()) {
     const QModelIndex parent = pending.back();

@@ -95,7 +95,7 @@ class frmHierarchy : public QWidget {
   bool placed_ = false;      // the stored size and place have been applied
   const ExportType* save_type_ = &kExportTypes.front();
 
-  QStandardItemModel model_;
+  HierarchyModel model_;
   RoutineFilter filtered_;
   QLabel* lblStack;
   QTabWidget* tabViews;

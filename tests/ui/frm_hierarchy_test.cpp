@@ -68,9 +68,11 @@ QByteArray ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// Every row below `parent` in pre-order, as "name|level", with `columns` more of its cells.
-void CollectRows(const QAbstractItemModel& model, const QModelIndex& parent, int columns,
+/// Every row below `parent` in pre-order, as "name|level", with `columns` more of its cells;
+/// the rows not made yet are made, as a view that opens them makes them.
+void CollectRows(QAbstractItemModel& model, const QModelIndex& parent, int columns,
                  QStringList& rows) {
+  if (model.canFetchMore(parent)) model.fetchMore(parent);
   for (int row = 0; row < model.rowCount(parent); ++row) {
     const QModelIndex name = model.index(row, kNameColumn, parent);
     QStringList cells{name.data().toString(), name.data(kLevelRole).toString()};
@@ -82,7 +84,7 @@ void CollectRows(const QAbstractItemModel& model, const QModelIndex& parent, int
   }
 }
 
-QStringList Rows(const QAbstractItemModel& model, int columns = 0) {
+QStringList Rows(QAbstractItemModel& model, int columns = 0) {
   QStringList rows;
   CollectRows(model, QModelIndex(), columns, rows);
   return rows;
@@ -117,6 +119,7 @@ class FrmHierarchyTest : public QObject {
   void theTreeShowsEachExample();
   void theTreeOpensTwoLevelsAndTheDeepestPaths();
   void theDeepestPathsAreHighlighted();
+  void rowsAreMadeWhenTheyAreOpened();
   void recursionIsMarked();
   void theFilterKeepsMatchesAndTheirCallers();
   void theFilterCountsAndMarksItsMatches_data();
@@ -243,7 +246,8 @@ QString FrmHierarchyTest::Saved(ExportFormat format) {
 }
 
 QModelIndex FrmHierarchyTest::RowOf(const QString& name, const QModelIndex& parent) {
-  const QAbstractItemModel& model = *Child<QTreeView>("tvwHierarchy")->model();
+  QAbstractItemModel& model = *Child<QTreeView>("tvwHierarchy")->model();
+  if (model.canFetchMore(parent)) model.fetchMore(parent);
   for (int row = 0; row < model.rowCount(parent); ++row) {
     const QModelIndex entry = model.index(row, kNameColumn, parent);
     if (entry.data(kRoutineRole).toString() == name) return entry;
@@ -318,6 +322,26 @@ void FrmHierarchyTest::theTreeOpensTwoLevelsAndTheDeepestPaths() {
   // Level 2 stays closed, but where the deepest chain of the main routine goes on below it.
   QVERIFY(!tree->isExpanded(model.index(0, kNameColumn, delay_long)));
   QVERIFY(tree->isExpanded(model.index(0, kNameColumn, poll_button)));
+}
+
+void FrmHierarchyTest::rowsAreMadeWhenTheyAreOpened() {
+  if (!RunExample(QStringLiteral("blinky"), false)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  auto* proxy = qobject_cast<QSortFilterProxyModel*>(tree->model());
+  QAbstractItemModel& model = *proxy->sourceModel();
+  const QModelIndex delay_long = model.index(2, kNameColumn, model.index(0, kNameColumn));
+  QCOMPARE(delay_long.data(kRoutineRole).toString(), QStringLiteral("delay_long"));
+  // Open at first, on no deepest chain: its row delay_ms is there, the row below that not yet.
+  const QModelIndex delay_ms = model.index(0, kNameColumn, delay_long);
+  QVERIFY(model.hasChildren(delay_ms));
+  QCOMPARE(model.rowCount(delay_ms), 0);
+
+  tree->expand(proxy->mapFromSource(delay_ms));
+
+  QCOMPARE(model.rowCount(delay_ms), 1);
+  QCOMPARE(model.index(0, kNameColumn, delay_ms).data(kRoutineRole).toString(),
+           QStringLiteral("delay_1ms"));
 }
 
 void FrmHierarchyTest::theDeepestPathsAreHighlighted() {
