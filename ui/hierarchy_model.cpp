@@ -44,7 +44,8 @@ class CycleFinder {
   std::vector<std::size_t> chain_;  // the positions of the current entry and its callers
 };
 
-QList<QStandardItem*> EntryRow(const HierarchyEntry& entry, const ViewRoutine* routine,
+template <typename Figures>
+QList<QStandardItem*> EntryRow(const HierarchyEntry& entry, const Figures* routine,
                                const std::string& folder) {
   QList<QStandardItem*> row;
   for (int column = 0; column < kColumnCount; ++column) {
@@ -108,7 +109,10 @@ void HierarchyModel::Fill(const Hierarchy& hierarchy, const CallGraphView& view)
   // Kept apart from the run, which the window may replace before the view asks for more.
   entries_ = hierarchy.entries;
   routines_.clear();
-  for (const ViewRoutine& routine : view.routines) routines_.emplace(routine.name, routine);
+  for (const ViewRoutine& routine : view.routines) {
+    routines_.emplace(routine.name,
+                      RoutineFigures{routine.depth, routine.bounded, routine.file, routine.line});
+  }
   folder_ = FolderOf(view.file);
   MarkEntries(view);
   for (int32_t root = entries_.empty() ? -1 : 0; root >= 0; root = marks_[root].next_sibling) {

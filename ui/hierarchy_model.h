@@ -62,7 +62,14 @@ class HierarchyModel : public QStandardItemModel {
 
   std::vector<HierarchyEntry> entries_;
   std::vector<EntryMarks> marks_;
-  std::unordered_map<std::string, ViewRoutine> routines_;
+  /// What a row shows of its routine: copied from the view, without its lists of calls.
+  struct RoutineFigures {
+    int depth = 0;
+    bool bounded = true;
+    std::string file;
+    int64_t line = 0;
+  };
+  std::unordered_map<std::string, RoutineFigures> routines_;
   std::string folder_;
 };
 
