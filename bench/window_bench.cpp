@@ -2,10 +2,12 @@
 // double-click on DIR/main.asm, and prints its wall and processor time in milliseconds. bench/run
 // compares it with plindo-cli on the same files.
 //
-//   plindo_window_bench [--update] DIR
+//   plindo_window_bench [--update] [--result-window] DIR
 //
 // Without --update the run copies the hierarchy to the clipboard (AutoUpdate unticked); with
-// it the run writes it into main.asm, so DIR must be a fresh copy for every run. The window
+// it the run writes it into main.asm, so DIR must be a fresh copy for every run. With
+// --result-window the result window is open during the run and the time includes showing the
+// run there. The window
 // runs on Qt's offscreen platform unless QT_QPA_PLATFORM names another, and keeps its
 // settings in a temporary folder.
 
@@ -29,7 +31,7 @@
 namespace plindo {
 namespace {
 
-constexpr char kUsage[] = "usage: plindo_window_bench [--update] DIR\n";
+constexpr char kUsage[] = "usage: plindo_window_bench [--update] [--result-window] DIR\n";
 
 /// How long a run took, in ms: on the clock and on the processor (far less than the wall time
 /// says the machine was busy with something else).
@@ -53,7 +55,7 @@ RunTime TimeDoubleClick(frmMain& window, const QString& name) {
           static_cast<double>(std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC};
 }
 
-int Run(const QString& folder, bool update) {
+int Run(const QString& folder, bool update, bool result_window) {
   QTemporaryDir store_folder;
   SettingsStore settings(store_folder.filePath(QStringLiteral("Tolvar.ini")));
   SingleInstance instance(QStringLiteral("plindo-bench-") +
@@ -65,6 +67,7 @@ int Run(const QString& folder, bool update) {
   window.findChild<QAction*>(QStringLiteral("UpdateMenu"))->setChecked(update);
   window.show();
   if (!QTest::qWaitForWindowExposed(&window)) return 1;
+  if (result_window) window.ShowHierarchy();
 
   const RunTime time = TimeDoubleClick(window, QStringLiteral("main.asm"));
   const QString status = window.findChild<QLabel*>(QStringLiteral("lblStatus"))->text();
@@ -87,9 +90,10 @@ int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QStringList args = QApplication::arguments().mid(1);
   const bool update = args.removeAll(QStringLiteral("--update")) > 0;
+  const bool result_window = args.removeAll(QStringLiteral("--result-window")) > 0;
   if (args.size() != 1 || args.first().startsWith(QLatin1Char('-'))) {
     std::fputs(plindo::kUsage, stderr);
     return 2;
   }
-  return plindo::Run(args.first(), update);
+  return plindo::Run(args.first(), update, result_window);
 }

@@ -56,6 +56,13 @@ std::string DeepestChains(const CallGraphView& view) {
 
 int GateStack(const CliOptions& options, const CallGraphView& view, const std::string& name,
               std::FILE* err) {
+  if (*options.max_stack == "auto" && !view.processor) {
+    // A guessed limit would pass a program that overflows a smaller stack.
+    PrintLine(err, "plindo-cli: --max-stack auto needs the processor, and " + name +
+                       " names none: add \"list p=\" or \"processor\" to it, or give "
+                       "--processor NAME or --max-stack N");
+    return kExitUsage;
+  }
   const int limit = *options.max_stack == "auto" ? view.worst.limit : std::stoi(*options.max_stack);
   if (view.worst.bounded && view.worst.depth <= limit) return kExitDone;
   const std::string worst = view.worst.bounded
@@ -64,6 +71,30 @@ int GateStack(const CliOptions& options, const CallGraphView& view, const std::s
   PrintLine(err, name + ": " + worst + " passes the stack limit of " + std::to_string(limit) +
                      ": " + DeepestChains(view));
   return kExitStackLimit;
+}
+
+/// The routine --root names, in the case the source writes it; "" after saying which routines
+/// it may have meant when it names none.
+std::string RootRoutine(const CallGraphView& view, const std::string& wanted, std::FILE* err) {
+  for (const ViewRoutine& routine : view.routines) {
+    if (EqualsIgnoringCase(routine.name, wanted)) return routine.name;
+  }
+  // The routines that share the longest start with the name.
+  std::vector<std::string> near;
+  for (std::size_t letters = wanted.size(); letters > 0 && near.empty(); --letters) {
+    for (const ViewRoutine& routine : view.routines) {
+      if (routine.name.size() >= letters &&
+          EqualsIgnoringCase(routine.name.substr(0, letters), wanted.substr(0, letters))) {
+        near.push_back(routine.name);
+      }
+    }
+  }
+  std::sort(near.begin(), near.end());
+  std::string text = "plindo-cli: --root " + wanted + ": no routine has that name";
+  for (std::size_t i = 0; i < near.size(); ++i)
+    text += (i == 0 ? "; did you mean " : ", ") + near[i];
+  PrintLine(err, text + (near.empty() ? "" : "?"));
+  return "";
 }
 
 }  // namespace
@@ -78,7 +109,11 @@ int FinishRun(const CliOptions& options, RunContext& ctx, const RunResult& resul
   const bool viewed = options.format != "tree" || options.max_stack.has_value();
   const CallGraphView view = viewed ? ViewOf(result, chosen_path) : CallGraphView();
   if (options.format == "json") PrintText(out, JsonOutput(view, result.hierarchy, result.warnings));
-  if (options.format == "dot") PrintText(out, DotOutput(view, {options.depth, options.root}));
+  if (options.format == "dot") {
+    const std::string root = options.root.empty() ? "" : RootRoutine(view, options.root, err);
+    if (!options.root.empty() && root.empty()) return kExitUsage;
+    PrintText(out, DotOutput(view, {options.depth, root}));
+  }
   int code = kExitDone;
   if (options.check) code = CheckBlock(ctx, result, chosen_path, out, err);
   if (code == kExitDone && options.max_stack) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace plindo {
 
@@ -27,6 +28,9 @@ class Shell {
   virtual std::string FindBrowser(int& code) = 0;
   /// Starts `program` on `argument` and does not wait for it; a failure goes unreported.
   virtual void StartDetached(const std::string& program, const std::string& argument) = 0;
+  /// Starts `program` with `arguments`, each passed as it is, and does not wait for it; false
+  /// when it could not be started.
+  virtual bool Start(const std::string& program, const std::vector<std::string>& arguments) = 0;
 };
 
 }  // namespace plindo

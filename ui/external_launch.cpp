@@ -19,10 +19,11 @@ QString OpenFailure(int code, const QString& target) {
 
 }  // namespace
 
-void ShellOpen(QWidget* parent, Shell& shell, const std::string& target) {
+bool ShellOpen(QWidget* parent, Shell& shell, const std::string& target) {
   const int code = shell.Open(target);
-  if (!ShellSucceeded(code))
-    ShowMessage(parent, OpenFailure(code, FromLatin1(target)), QMessageBox::Warning);
+  if (ShellSucceeded(code)) return true;
+  ShowMessage(parent, OpenFailure(code, FromLatin1(target)), QMessageBox::Warning);
+  return false;
 }
 
 void OpenBrowser(QWidget* parent, Shell& shell, const std::string& url) {

@@ -7,8 +7,8 @@
 
 namespace plindo {
 
-/// Lets the shell open a document or URL; a failure is told in a warning box.
-void ShellOpen(QWidget* parent, Shell& shell, const std::string& target);
+/// Lets the shell open a document or URL; a failure is told in a warning box, and gives false.
+bool ShellOpen(QWidget* parent, Shell& shell, const std::string& target);
 
 /// Opens a URL in the program that the system associates with web pages; when there is none
 /// the user is told, and a browser that fails to start goes unreported.

@@ -3,10 +3,14 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFocusEvent>
+#include <QKeyEvent>
 
 namespace plindo {
 
-FilePicker::FilePicker(QWidget* parent) : QListWidget(parent) {}
+FilePicker::FilePicker(QWidget* parent) : QListWidget(parent) {
+  // A double-click on the empty space below the files starts nothing.
+  connect(this, &QListWidget::itemDoubleClicked, this, &FilePicker::FileChosen);
+}
 
 bool FilePicker::SetFolder(const QString& folder) {
   const QFileInfo info(folder);
@@ -17,6 +21,23 @@ bool FilePicker::SetFolder(const QString& folder) {
   addItems(QDir(folder_).entryList({QStringLiteral("*.asm")}, QDir::Files,
                                    QDir::Name | QDir::IgnoreCase));
   return true;
+}
+
+void FilePicker::focusInEvent(QFocusEvent* event) {
+  // Without a current file the focus would show nowhere.
+  if (currentItem() == nullptr && count() > 0) setCurrentRow(0);
+  QListWidget::focusInEvent(event);
+}
+
+void FilePicker::keyPressEvent(QKeyEvent* event) {
+  const int key = event->key();
+  const bool choose = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+  if (choose && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier &&
+      currentItem() != nullptr) {
+    emit FileChosen(currentItem());
+    return;
+  }
+  QListWidget::keyPressEvent(event);
 }
 
 void FilePicker::focusOutEvent(QFocusEvent* event) {

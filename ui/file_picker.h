@@ -5,7 +5,8 @@
 
 namespace plindo {
 
-/// The "*.asm" files of one folder, matched in any letter case.
+/// The "*.asm" files of one folder, matched in any letter case. A file is chosen with a
+/// double-click, Enter or Space; the list shows where the keyboard is as soon as it has it.
 class FilePicker : public QListWidget {
   Q_OBJECT
 
@@ -20,9 +21,13 @@ class FilePicker : public QListWidget {
  signals:
   /// The keyboard focus went to another part of the window.
   void FocusLost();
+  /// The user chose a file to run.
+  void FileChosen(QListWidgetItem* item);
 
  protected:
+  void focusInEvent(QFocusEvent* event) override;
   void focusOutEvent(QFocusEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
 
  private:
   QString folder_;

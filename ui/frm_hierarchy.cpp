@@ -7,13 +7,23 @@
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QProcess>
+#include <QScreen>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <map>
+#include <tuple>
+#include <unordered_set>
+#include <vector>
 
 #include "engine/common/line_ends.h"
 #include "engine/common/text.h"
 #include "engine/output/hierarchy_text.h"
 #include "engine/output/json_output.h"
+#include "ui/callers_tree.h"
+#include "ui/external_launch.h"
 #include "ui/hierarchy_model.h"
 #include "ui/latin1.h"
 #include "ui/message_box.h"
@@ -25,21 +35,24 @@ namespace {
 constexpr char kTitle[] = "Hierarchy";
 const QSize kDefaultSize(760, 620);
 
-/// Calls `act` with the proxy index of every row below `parent` that is on a deepest path.
+/// Calls `act` with the proxy index of every row below `parent` that is on a deepest path,
+/// making the rows below each as it goes.
 template <typename Act>
-void ForEachOnDeepestPath(const QAbstractItemModel& model, const QModelIndex& parent, Act act) {
+void ForEachOnDeepestPath(QAbstractItemModel& model, const QModelIndex& parent, Act act) {
   for (int row = 0; row < model.rowCount(parent); ++row) {
     const QModelIndex index = model.index(row, kNameColumn, parent);
     if (!index.data(kDeepestPathRole).toBool()) continue;
     act(index);
+    if (model.canFetchMore(index)) model.fetchMore(index);
     ForEachOnDeepestPath(model, index, act);
   }
 }
 
 }  // namespace
 
-frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidget* parent)
-    : QWidget(parent, Qt::Window), settings_(settings), clipboard_(clipboard) {
+frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, Shell& shell,
+                           QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings), clipboard_(clipboard), shell_(shell) {
   setObjectName(QStringLiteral("frmHierarchy"));
   setWindowTitle(QString::fromLatin1(kTitle));
   lblStack = new QLabel(this);
@@ -55,12 +68,20 @@ frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidge
   graph = new GraphTab(this);
   graph->setObjectName(QStringLiteral("graph"));
   tabViews->addTab(graph, QStringLiteral("&Graph"));
+  connect(graph, &GraphTab::RoutineClicked, this, &frmHierarchy::SelectRoutine);
+  tabViews->addTab(BuildCallersTab(), QStringLiteral("Ca&llers"));
+  connect(tvwHierarchy->selectionModel(), &QItemSelectionModel::currentChanged, this,
+          &frmHierarchy::ShowCallers);
   splResult = new QSplitter(Qt::Vertical, this);
   splResult->setObjectName(QStringLiteral("splResult"));
+  srcView = new SourcePane(this);
+  srcView->setObjectName(QStringLiteral("srcView"));
   splResult->addWidget(tabViews);
+  splResult->addWidget(srcView);
   splResult->addWidget(BuildWarnings());
   splResult->setStretchFactor(0, 4);
-  splResult->setStretchFactor(1, 1);
+  splResult->setStretchFactor(1, 2);
+  splResult->setStretchFactor(2, 1);
   splResult->setChildrenCollapsible(false);
 
   auto* layout = new QVBoxLayout(this);
@@ -69,6 +90,14 @@ frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, QWidge
   layout->addLayout(BuildButtons());
   auto* fit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_0), this);
   connect(fit, &QShortcut::activated, graph, &GraphTab::FitToView);
+  auto* find = new QShortcut(QKeySequence::Find, this);
+  connect(find, &QShortcut::activated, this, [this] {
+    tabViews->setCurrentIndex(0);
+    txtFilter->setFocus(Qt::ShortcutFocusReason);
+    txtFilter->selectAll();
+  });
+  auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+  connect(escape, &QShortcut::activated, this, &QWidget::close);
   resize(kDefaultSize);
   Refresh();
 }
@@ -80,22 +109,63 @@ QWidget* frmHierarchy::BuildTreeTab() {
   txtFilter->setPlaceholderText(QStringLiteral("Filter routines by name"));
   txtFilter->setClearButtonEnabled(true);
   filtered_.setSourceModel(&model_);
-  filtered_.setRecursiveFilteringEnabled(true);
-  filtered_.setFilterCaseSensitivity(Qt::CaseInsensitive);
-  filtered_.setFilterKeyColumn(kNameColumn);
   tvwHierarchy = new QTreeView(tab);
   tvwHierarchy->setObjectName(QStringLiteral("tvwHierarchy"));
   tvwHierarchy->setModel(&filtered_);
   tvwHierarchy->setUniformRowHeights(true);
   tvwHierarchy->setAlternatingRowColors(true);
-  FillHierarchyModel(model_, Hierarchy(), CallGraphView());
+  // A double-click, as Enter, shows the source; the arrows open and close.
+  tvwHierarchy->setExpandsOnDoubleClick(false);
+  connect(tvwHierarchy, &QTreeView::expanded, this, &frmHierarchy::FitColumns);
+  connect(tvwHierarchy, &QTreeView::collapsed, this, &frmHierarchy::FitColumns);
+  connect(tvwHierarchy, &QTreeView::activated, this,
+          [this](const QModelIndex& index) { ShowSource(PlaceOfRow(index)); });
   tvwHierarchy->header()->setStretchLastSection(false);
   tvwHierarchy->header()->setSectionResizeMode(kFileColumn, QHeaderView::Stretch);
   connect(txtFilter, &QLineEdit::textChanged, this, &frmHierarchy::FilterChanged);
   auto* layout = new QVBoxLayout(tab);
-  layout->addWidget(txtFilter);
+  layout->addLayout(BuildFilterRow(tab));
   layout->addWidget(tvwHierarchy, 1);
   return tab;
+}
+
+QLayout* frmHierarchy::BuildFilterRow(QWidget* tab) {
+  cmdExpandAll = new QPushButton(QStringLiteral("E&xpand All"), tab);
+  cmdExpandAll->setObjectName(QStringLiteral("cmdExpandAll"));
+  cmdCollapseAll = new QPushButton(QStringLiteral("C&ollapse All"), tab);
+  cmdCollapseAll->setObjectName(QStringLiteral("cmdCollapseAll"));
+  connect(cmdExpandAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::expandAll);
+  connect(cmdCollapseAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::collapseAll);
+  lblMatches = new QLabel(tab);
+  lblMatches->setObjectName(QStringLiteral("lblMatches"));
+  auto* row = new QHBoxLayout;
+  row->addWidget(txtFilter, 1);
+  row->addWidget(lblMatches);
+  row->addWidget(cmdExpandAll);
+  row->addWidget(cmdCollapseAll);
+  return row;
+}
+
+QWidget* frmHierarchy::BuildCallersTab() {
+  twCallers = new QTreeWidget(this);
+  twCallers->setObjectName(QStringLiteral("twCallers"));
+  twCallers->setUniformRowHeights(true);
+  twCallers->setHeaderLabels(
+      {QStringLiteral("Routine and its callers"), QStringLiteral("File"), QStringLiteral("Line")});
+  twCallers->setExpandsOnDoubleClick(false);
+  connect(twCallers, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) {
+    ShowSource(PlaceOfRoutine(item->data(0, Qt::UserRole).toString()));
+  });
+  return twCallers;
+}
+
+void frmHierarchy::ShowCallers() {
+  const QModelIndex current = tvwHierarchy->currentIndex();
+  FillCallers(*twCallers, view_,
+              current.isValid()
+                  ? ToLatin1(current.siblingAtColumn(kNameColumn).data(kRoutineRole).toString())
+                  : std::string());
+  twCallers->resizeColumnToContents(0);
 }
 
 QWidget* frmHierarchy::BuildWarnings() {
@@ -108,6 +178,8 @@ QWidget* frmHierarchy::BuildWarnings() {
   lvwWarnings->setUniformRowHeights(true);
   lvwWarnings->setHeaderLabels(
       {QStringLiteral("File"), QStringLiteral("Line"), QStringLiteral("Warning")});
+  connect(lvwWarnings, &QTreeWidget::itemActivated, this,
+          [this](const QTreeWidgetItem* item) { ShowSource(PlaceOfWarning(item)); });
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(lblWarnings);
@@ -122,20 +194,33 @@ QLayout* frmHierarchy::BuildButtons() {
   cmdSaveAs = new QPushButton(QStringLiteral("&Save As..."), this);
   cmdSaveAs->setObjectName(QStringLiteral("cmdSaveAs"));
   cmdSaveAs->setToolTip(QStringLiteral("Save the tree text, JSON, DOT or an SVG picture"));
+  cmdEditor = new QPushButton(QStringLiteral("Open in &Editor"), this);
+  cmdEditor->setObjectName(QStringLiteral("cmdEditor"));
+  cmdEditor->setToolTip(QStringLiteral("Open the source of the chosen routine or warning (F4)"));
+  cmdEditor->setShortcut(QKeySequence(Qt::Key_F4));
   cmdClose = new QPushButton(QStringLiteral("Close"), this);
   cmdClose->setObjectName(QStringLiteral("cmdClose"));
   connect(cmdCopy, &QPushButton::clicked, this, &frmHierarchy::Copy);
   connect(cmdSaveAs, &QPushButton::clicked, this, &frmHierarchy::ChooseFileAndSave);
+  connect(cmdEditor, &QPushButton::clicked, this, &frmHierarchy::OpenInEditor);
   connect(cmdClose, &QPushButton::clicked, this, &QWidget::close);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdCopy);
   buttons->addWidget(cmdSaveAs);
-  buttons->addStretch(1);
+  buttons->addWidget(cmdEditor);
+  lblResult = new QLabel(this);
+  lblResult->setObjectName(QStringLiteral("lblResult"));
+  buttons->addWidget(lblResult, 1);
   buttons->addWidget(cmdClose);
   return buttons;
 }
 
 void frmHierarchy::SetRun(RunResult result, std::string chosen_path) {
+  // The filter stays for another run of the same file, and goes with a new file.
+  if (chosen_path != chosen_path_) {
+    const QSignalBlocker quiet(txtFilter);
+    txtFilter->clear();
+  }
   result_ = std::move(result);
   chosen_path_ = std::move(chosen_path);
   view_ = HasHierarchy() ? ViewOf(result_, chosen_path_) : CallGraphView();
@@ -146,12 +231,26 @@ void frmHierarchy::SetRun(RunResult result, std::string chosen_path) {
 void frmHierarchy::Open() {
   if (!placed_) {
     placed_ = true;
-    restoreGeometry(settings_.ReadHierarchyWindow());
+    if (!restoreGeometry(settings_.ReadHierarchyWindow())) PlaceBesideOwner();
   }
   setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
   raise();
   activateWindow();
+}
+
+void frmHierarchy::PlaceBesideOwner() {
+  const QWidget* owner = parentWidget() == nullptr ? nullptr : parentWidget()->window();
+  if (owner == nullptr || owner->screen() == nullptr) return;
+  const QRect room = owner->screen()->availableGeometry();
+  const QRect beside = owner->frameGeometry();
+  // To the right where there is room, else to the left; narrower rather than over the owner.
+  const int right = room.right() - beside.right();
+  const int left = beside.left() - room.left();
+  const int wanted = std::max(std::min(width(), std::max(right, left)), minimumSizeHint().width());
+  resize(wanted, std::min(height(), room.height()));
+  move(right >= left ? beside.right() + 1 : std::max(room.left(), beside.left() - wanted),
+       std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height())));
 }
 
 void frmHierarchy::showEvent(QShowEvent* event) {
@@ -175,11 +274,10 @@ void frmHierarchy::Refresh() {
                                 : name + QStringLiteral(" - ") + QString::fromLatin1(kTitle));
   ShowStackLine();
   ShowWarnings();
-  FillHierarchyModel(model_, HasHierarchy() ? result_.hierarchy : Hierarchy(), view_);
+  srcView->ShowNothing(QStringLiteral("Double-click a routine or a warning to see its source."));
+  model_.Fill(HasHierarchy() ? result_.hierarchy : Hierarchy(), view_);
   FilterChanged(txtFilter->text());
-  for (int column : {kNameColumn, kDepthColumn, kLineColumn}) {
-    tvwHierarchy->resizeColumnToContents(column);
-  }
+  ShowCallers();
   graph->SetView(HasHierarchy() ? &view_ : nullptr);
   cmdCopy->setEnabled(HasHierarchy());
   cmdSaveAs->setEnabled(HasHierarchy());
@@ -205,6 +303,7 @@ void frmHierarchy::ShowStackLine() {
       break;
   }
   lblStack->setText(text);
+  lblStack->setToolTip(text);
   QPalette palette = lblStack->palette();
   palette.setColor(QPalette::WindowText,
                    alert ? kAlertText : this->palette().color(QPalette::WindowText));
@@ -214,13 +313,26 @@ void frmHierarchy::ShowStackLine() {
 void frmHierarchy::ShowWarnings() {
   lvwWarnings->clear();
   const std::string folder = FolderOf(chosen_path_);
-  for (const Warning& warning : result_.warnings) {
-    auto* item = new QTreeWidgetItem(lvwWarnings);
+  // A warning met again (a macro expanded many times) is listed once, with its count.
+  std::map<std::tuple<std::string, int64_t, std::string>, QTreeWidgetItem*> listed;
+  std::map<QTreeWidgetItem*, int> times;
+  for (std::size_t i = 0; i < result_.warnings.size(); ++i) {
+    const Warning& warning = result_.warnings[i];
+    QTreeWidgetItem*& item = listed[{warning.file, warning.line, warning.message}];
+    if (item != nullptr) {
+      item->setText(
+          2, QStringLiteral("%1  (%2 times)").arg(FromLatin1(warning.message)).arg(++times[item]));
+      continue;
+    }
+    item = new QTreeWidgetItem(lvwWarnings);
+    times[item] = 1;
     item->setText(0, ShownPath(warning.file, folder));
     item->setToolTip(0, PathText(warning.file));
     if (warning.line > 0) item->setText(1, QString::number(warning.line));
     item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
     item->setText(2, FromLatin1(warning.message));
+    item->setToolTip(2, FromLatin1(warning.message));
+    item->setData(0, Qt::UserRole, static_cast<int>(i));
   }
   const auto count = static_cast<int>(result_.warnings.size());
   lblWarnings->setText(count == 0   ? QStringLiteral("No warnings")
@@ -231,12 +343,48 @@ void frmHierarchy::ShowWarnings() {
 }
 
 void frmHierarchy::FilterChanged(const QString& text) {
-  filtered_.setFilterFixedString(text);
+  // A match may lie in rows not made yet.
+  if (!text.isEmpty()) model_.FetchAll();
+  filtered_.SetText(text);
   // What matches may lie deep down; unfiltered, the tree opens as it does at first.
   if (text.isEmpty()) {
     ExpandFirstLevels();
   } else {
     tvwHierarchy->expandAll();
+  }
+  ShowMatchCount();
+  FitColumns();
+}
+
+void frmHierarchy::ShowMatchCount() {
+  // From the run's own entries: the model is the larger thing to walk.
+  std::unordered_set<std::string> routines, matches;
+  const std::string wanted = ToLowerAscii(ToLatin1(txtFilter->text()));
+  if (HasHierarchy()) {
+    for (const HierarchyEntry& entry : result_.hierarchy.entries) {
+      if (!routines.insert(entry.name).second) continue;
+      if (ToLowerAscii(entry.name).find(wanted) != std::string::npos) matches.insert(entry.name);
+    }
+  }
+  const bool none = !txtFilter->text().isEmpty() && matches.empty();
+  if (txtFilter->text().isEmpty()) {
+    lblMatches->setText(routines.size() == 1 ? QStringLiteral("1 routine")
+                                             : QStringLiteral("%1 routines").arg(routines.size()));
+  } else if (none) {
+    lblMatches->setText(QStringLiteral("No routine matches \"%1\"").arg(txtFilter->text()));
+  } else {
+    lblMatches->setText(
+        QStringLiteral("%1 of %2 routines").arg(matches.size()).arg(routines.size()));
+  }
+  QPalette palette = lblMatches->palette();
+  palette.setColor(QPalette::WindowText,
+                   none ? kAlertText : this->palette().color(QPalette::WindowText));
+  lblMatches->setPalette(palette);
+}
+
+void frmHierarchy::FitColumns() {
+  for (int column : {kNameColumn, kDepthColumn, kLineColumn}) {
+    tvwHierarchy->resizeColumnToContents(column);
   }
 }
 
@@ -248,9 +396,100 @@ void frmHierarchy::ExpandFirstLevels() {
                        [this](const QModelIndex& index) { tvwHierarchy->expand(index.parent()); });
 }
 
+void frmHierarchy::SelectRoutine(const QString& name) {
+  // The first row of the routine, in the order of the tree, which may not be made yet.
+  model_.FetchAll();
+  std::vector<QModelIndex> pending{QModelIndex()};
+  while (!pending.empty()) {
+    const QModelIndex parent = pending.back();
+    pending.pop_back();
+    for (int row = filtered_.rowCount(parent) - 1; row >= 0; --row) {
+      pending.push_back(filtered_.index(row, kNameColumn, parent));
+    }
+    if (parent.isValid() && parent.data(kRoutineRole).toString() == name) {
+      tvwHierarchy->setCurrentIndex(parent);
+      tvwHierarchy->scrollTo(parent);
+      return;
+    }
+  }
+}
+
+SourcePlace frmHierarchy::PlaceOfRoutine(const QString& name) const {
+  const std::string routine = ToLatin1(name);
+  for (const ViewRoutine& known : view_.routines) {
+    if (known.name == routine && !known.file.empty()) return {known.file, known.line};
+  }
+  return FindLabel(result_.files, routine);
+}
+
+SourcePlace frmHierarchy::PlaceOfRow(const QModelIndex& index) const {
+  return PlaceOfRoutine(index.siblingAtColumn(kNameColumn).data(kRoutineRole).toString());
+}
+
+SourcePlace frmHierarchy::PlaceOfWarning(const QTreeWidgetItem* item) const {
+  const int index = item->data(0, Qt::UserRole).toInt();
+  if (index < 0 || index >= static_cast<int>(result_.warnings.size())) return {};
+  const Warning& warning = result_.warnings[static_cast<std::size_t>(index)];
+  return {warning.file, warning.line};
+}
+
+SourcePlace frmHierarchy::PlaceInHand() const {
+  if (lvwWarnings->hasFocus() && lvwWarnings->currentItem() != nullptr) {
+    return PlaceOfWarning(lvwWarnings->currentItem());
+  }
+  if (twCallers->hasFocus() && twCallers->currentItem() != nullptr) {
+    return PlaceOfRoutine(twCallers->currentItem()->data(0, Qt::UserRole).toString());
+  }
+  if (tvwHierarchy->hasFocus() && tvwHierarchy->currentIndex().isValid()) {
+    return PlaceOfRow(tvwHierarchy->currentIndex());
+  }
+  if (!srcView->File().empty()) return {srcView->File(), srcView->Line()};
+  if (tvwHierarchy->currentIndex().isValid()) return PlaceOfRow(tvwHierarchy->currentIndex());
+  return {};
+}
+
+void frmHierarchy::ShowSource(const SourcePlace& place) {
+  if (place.file.empty()) {
+    srcView->ShowNothing(QStringLiteral("No source line is known for it."));
+    return;
+  }
+  srcView->ShowLine(place.file, place.line, FolderOf(chosen_path_));
+}
+
+bool frmHierarchy::OpenInEditor() {
+  const SourcePlace place = PlaceInHand();
+  if (place.file.empty()) {
+    srcView->ShowNothing(QStringLiteral("Choose a routine or a warning to open its source."));
+    return false;
+  }
+  ShowSource(place);
+  const QString command = settings_.ReadEditorCommand();
+  QStringList words = QProcess::splitCommand(command);
+  if (words.isEmpty()) return ShellOpen(this, shell_, place.file);
+  std::vector<std::string> arguments;
+  for (QString& word : words) {
+    word.replace(QLatin1String("{file}"), PathText(place.file));
+    word.replace(QLatin1String("{line}"), QString::number(std::max<int64_t>(place.line, 1)));
+    arguments.push_back(word.toLocal8Bit().toStdString());
+  }
+  const std::string program = arguments.front();
+  arguments.erase(arguments.begin());
+  if (shell_.Start(program, arguments)) return true;
+  ShowMessage(this, QStringLiteral("The editor did not start: %1").arg(command),
+              QMessageBox::Warning);
+  return false;
+}
+
 bool frmHierarchy::Copy() {
   if (!HasHierarchy()) return false;
-  if (clipboard_.SetText(HierarchyText(result_.hierarchy, kTextLineEnd))) return true;
+  const std::string text = HierarchyText(result_.hierarchy, kTextLineEnd);
+  if (clipboard_.SetText(text)) {
+    const auto lines = std::count(text.begin(), text.end(), '\n');
+    lblResult->setText(QStringLiteral("Copied the tree text, %1 line%2, to the clipboard")
+                           .arg(lines)
+                           .arg(lines == 1 ? "" : "s"));
+    return true;
+  }
   ShowMessage(this, QStringLiteral("The clipboard did not take the program hierarchy."),
               QMessageBox::Warning);
   return false;
@@ -272,8 +511,16 @@ void frmHierarchy::ChooseFileAndSave() {
   dialog.selectFile(chosen.completeBaseName() + QLatin1Char('.') +
                     QString::fromLatin1(save_type_->suffix));
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
-  save_type_ = &ExportTypeOf(dialog.selectedNameFilter());
-  SaveAs(WithSuffix(dialog.selectedFiles().first(), *save_type_), save_type_->format);
+  // A name's own extension says more than a type list left as it was.
+  const QString chosen_name = dialog.selectedFiles().first();
+  const ExportType* named = ExportTypeOfName(chosen_name);
+  save_type_ = named != nullptr ? named : &ExportTypeOf(dialog.selectedNameFilter());
+  const QString path = WithSuffix(chosen_name, *save_type_);
+  if (SaveAs(path, save_type_->format)) {
+    lblResult->setText(QStringLiteral("Saved %1 as %2")
+                           .arg(QFileInfo(path).fileName(),
+                                QString::fromLatin1(save_type_->filter).section(" (", 0, 0)));
+  }
 }
 
 bool frmHierarchy::SaveAs(const QString& path, ExportFormat format) {

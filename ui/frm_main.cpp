@@ -64,7 +64,7 @@ void frmMain::BuildMenus() {
   LabelMenu->setObjectName(QStringLiteral("LabelMenu"));
   LabelMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_L));
   connect(LabelMenu, &QAction::triggered, this, &frmMain::ShowLabels);
-  FoldersMenu = ConfigMenu->addAction(QStringLiteral("Include &Folders..."));
+  FoldersMenu = ConfigMenu->addAction(QStringLiteral("&Include Folders..."));
   FoldersMenu->setObjectName(QStringLiteral("FoldersMenu"));
   connect(FoldersMenu, &QAction::triggered, this, &frmMain::ShowIncludeFolders);
   ConfigSeperator = ConfigMenu->addSeparator();
@@ -113,8 +113,7 @@ void frmMain::BuildPickers() {
   ShowFolder(QDir::currentPath());
   connect(drvPath, &QComboBox::currentIndexChanged, this, &frmMain::DriveChanged);
   connect(dirPath, &FolderPicker::PathChanged, this, &frmMain::FolderChanged);
-  // Only a double-click on a file starts a run; one on the empty space below starts none.
-  connect(filASM, &QListWidget::itemDoubleClicked, this, &frmMain::RunFile);
+  connect(filASM, &FilePicker::FileChosen, this, &frmMain::RunFile);
   connect(filASM, &FilePicker::FocusLost, lblStatus, &QLabel::clear);
 }
 
@@ -135,8 +134,10 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   const std::string sFName = PathBytes(item->text());
   // A project is read for this run only: its sources and options are never stored.
   Settings run = settings_;
-  project_run_ = run.bFlowAnalysis && IsMplabProjectFolder(files_, sPath);
+  const bool project = IsMplabProjectFolder(files_, sPath);
+  project_run_ = run.bFlowAnalysis && project;
   if (project_run_ && !ReadProject(sPath, sFName, run)) return;
+  if (project && !project_run_) UseProjectDevice(sPath, run);
   RunContext ctx{run, files_, *this};
   RunResult result = ProcessFile(ctx, services_.clipboard, sPath, sFName);
   // The final status names the file and the failure; the box makes sure it is seen.
@@ -152,6 +153,16 @@ bool frmMain::ReadProject(const std::string& sPath, const std::string& sFName, S
     status_.Finish("  " + sFName + ": " + error.what() + kProjectNote);
     ShowFailure(lblStatus->text());
     return false;
+  }
+}
+
+void frmMain::UseProjectDevice(const std::string& sPath, Settings& run) {
+  if (!run.sProcessor.empty()) return;
+  try {
+    run.sProcessor = ReadMplabProject(files_, sPath).device;
+  } catch (const PlindoError&) {
+    // The classic analysis never needed the project: one it cannot read leaves the limit
+    // to what the source names.
   }
 }
 
@@ -182,6 +193,8 @@ void frmMain::ShowOutcome(const RunResult& result, const std::string& sFName) {
 
 void frmMain::PaintStatus(const std::string& text) {
   lblStatus->setText(FromLatin1(text));
+  // The status line is as wide as the window; its whole text is a hover away.
+  lblStatus->setToolTip(FromLatin1(text).trimmed());
   lblStatus->repaint();
 }
 

@@ -64,6 +64,9 @@ class frmMain : public QMainWindow, public Host {
   /// Makes `run` read the MPLAB X project in sPath; false, after telling why, when it cannot
   /// be read.
   bool ReadProject(const std::string& sPath, const std::string& sFName, Settings& run);
+  /// Gives the classic analysis, which reads the chosen file alone, the processor of the
+  /// project in sPath where the user names none.
+  void UseProjectDevice(const std::string& sPath, Settings& run);
   void ShowFailure(const QString& status);
   void ShowLabels();
   void ShowIncludeFolders();

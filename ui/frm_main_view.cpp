@@ -15,7 +15,7 @@ void frmMain::BuildViewMenu() {
   HierarchyMenu->setObjectName(QStringLiteral("HierarchyMenu"));
   HierarchyMenu->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_H));
   // Made now, so that every run can be handed to it; it reads the settings only when opened.
-  hierarchy_ = new frmHierarchy(services_.settings, services_.clipboard, this);
+  hierarchy_ = new frmHierarchy(services_.settings, services_.clipboard, services_.shell, this);
   connect(HierarchyMenu, &QAction::triggered, hierarchy_, &frmHierarchy::Open);
 }
 

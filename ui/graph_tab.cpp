@@ -1,13 +1,27 @@
 #include "ui/graph_tab.h"
 
 #include <QHBoxLayout>
+#include <QSvgRenderer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <set>
 
 #include "ui/busy_pointer.h"
 #include "ui/graphviz_svg.h"
 #include "ui/latin1.h"
 
 namespace plindo {
+namespace {
+
+// The deepest chains' amber, as in the tree.
+constexpr char kDeepestFill[] = "#ffe082";
+
+/// The width of the picture that `dot` draws; 0 when it cannot be drawn.
+double PictureWidth(const std::string& svg) {
+  return QSvgRenderer(QByteArray::fromStdString(svg)).viewBoxF().width();
+}
+
+}  // namespace
 
 GraphTab::GraphTab(QWidget* parent) : QWidget(parent) {
   auto* depth_caption = new QLabel(QStringLiteral("&Depth:"), this);
@@ -30,6 +44,13 @@ GraphTab::GraphTab(QWidget* parent) : QWidget(parent) {
   gvwGraph = new GraphView(this);
   gvwGraph->setObjectName(QStringLiteral("gvwGraph"));
   gvwGraph->setToolTip(QStringLiteral("Wheel: zoom; drag: move; Ctrl+0: fit"));
+  lblLegend = new QLabel(
+      QStringLiteral("Box: entry label. Ellipse: routine, with the stack levels it uses below "
+                     "its name. Arrow: call; dashed: tail jump; red: recursion. Amber: the "
+                     "deepest chain."),
+      this);
+  lblLegend->setObjectName(QStringLiteral("lblLegend"));
+  lblLegend->setWordWrap(true);
 
   auto* limits = new QHBoxLayout;
   limits->addWidget(depth_caption);
@@ -43,10 +64,12 @@ GraphTab::GraphTab(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(limits);
   layout->addWidget(gvwGraph, 1);
+  layout->addWidget(lblLegend);
 
   connect(spnDepth, &QSpinBox::valueChanged, this, &GraphTab::LimitsChanged);
   connect(cboRoot, &QComboBox::currentIndexChanged, this, &GraphTab::LimitsChanged);
   connect(cmdDrawAll, &QPushButton::clicked, this, [this] { Draw(0); });
+  connect(gvwGraph, &GraphView::NodeClicked, this, &GraphTab::RoutineClicked);
 }
 
 void GraphTab::SetView(const CallGraphView* view) {
@@ -62,9 +85,15 @@ void GraphTab::FillRoots() {
   cboRoot->clear();
   cboRoot->addItem(QStringLiteral("every root"), QString());
   if (view_ != nullptr) {
+    std::set<std::string> others;
+    for (const ViewRoutine& routine : view_->routines) others.insert(routine.name);
     for (const ViewRoot& root : view_->roots) {
       cboRoot->addItem(FromLatin1(root.name), FromLatin1(root.name));
+      others.erase(root.name);
     }
+    // Then every other routine, by name: any of them may be the root of the picture.
+    if (!others.empty()) cboRoot->insertSeparator(cboRoot->count());
+    for (const std::string& name : others) cboRoot->addItem(FromLatin1(name), FromLatin1(name));
   }
   cboRoot->setCurrentIndex(std::max(0, cboRoot->findData(chosen)));
 }
@@ -78,11 +107,31 @@ DotLimits GraphTab::Limits() const {
 
 std::string GraphTab::Dot() const { return view_ == nullptr ? "" : DotOutput(*view_, Limits()); }
 
+std::string GraphTab::PictureDot(bool across) const {
+  std::string dot = Dot();
+  std::string extra = across ? "  rankdir=LR;\n" : "";
+  const std::string root = Limits().root;
+  for (const ViewRoot& entry : view_->roots) {
+    if (!root.empty() && entry.name != root) continue;
+    for (const std::string& name : entry.path) {
+      // Only the routines within the limits are drawn.
+      const std::string node = "  " + DotQuoted(name) + " [label=";
+      const std::size_t at = dot.find(node);
+      if (at == std::string::npos) continue;
+      const std::string line = dot.substr(at, dot.find('\n', at) - at);
+      const bool box = line.find("shape=box") != std::string::npos;
+      extra += "  " + DotQuoted(name) + " [style=\"filled" + (box ? ",bold" : "") +
+               "\", fillcolor=\"" + kDeepestFill + "\"];\n";
+    }
+  }
+  return dot.insert(dot.size() - 2, extra);
+}
+
 std::string GraphTab::Svg() const {
   if (!stale_ && !svg_.empty()) return svg_;
   if (view_ == nullptr) return "";
   const BusyPointer busy;
-  return DrawSvg(Dot()).svg;
+  return DrawSvg(PictureDot(false)).svg;
 }
 
 void GraphTab::showEvent(QShowEvent* event) {
@@ -107,7 +156,17 @@ void GraphTab::Draw(int max_routines) {
   SvgDrawing drawing;
   {
     const BusyPointer busy;
-    drawing = DrawSvg(Dot(), max_routines);
+    drawing = DrawSvg(PictureDot(false), max_routines);
+    // A wide, shallow graph reads better from left to right: of the two, the narrower
+    // picture has the larger text when it fits the width.
+    if (drawing.status == SvgDrawing::Status::kDrawn &&
+        PictureWidth(drawing.svg) > 2 * gvwGraph->viewport()->width()) {
+      SvgDrawing across = DrawSvg(PictureDot(true), max_routines);
+      if (across.status == SvgDrawing::Status::kDrawn &&
+          PictureWidth(across.svg) < PictureWidth(drawing.svg)) {
+        drawing = std::move(across);
+      }
+    }
   }
   switch (drawing.status) {
     case SvgDrawing::Status::kDrawn:

@@ -32,17 +32,25 @@ class GraphTab : public QWidget {
   std::string Svg() const;
   void FitToView() { gvwGraph->FitToView(); }
 
+ signals:
+  /// A click on the node of the routine `name`.
+  void RoutineClicked(const QString& name);
+
  protected:
   void showEvent(QShowEvent* event) override;
 
  private:
   void FillRoots();
+  /// The DOT text of the picture: Dot() with the deepest chains filled in the highlight
+  /// colour and laid out from left to right where `across` is set.
+  std::string PictureDot(bool across) const;
   void LimitsChanged();
   void Draw(int max_routines);
 
   QSpinBox* spnDepth;
   QComboBox* cboRoot;
   QLabel* lblGraph;
+  QLabel* lblLegend;
   QPushButton* cmdDrawAll;
   GraphView* gvwGraph;
   const CallGraphView* view_ = nullptr;

@@ -1,7 +1,10 @@
 #include "ui/graph_view.h"
 
+#include <QApplication>
 #include <QGraphicsSvgItem>
+#include <QMouseEvent>
 #include <QWheelEvent>
+#include <QXmlStreamReader>
 #include <algorithm>
 #include <cmath>
 
@@ -12,6 +15,24 @@ namespace {
 constexpr double kZoomPerUnit = 1.0015;
 constexpr double kMinZoom = 0.02;
 constexpr double kMaxZoom = 20.0;
+
+/// Each node of a Graphviz picture: its element id and the name its title holds.
+std::vector<std::pair<QString, QString>> NodesOf(const QByteArray& svg) {
+  std::vector<std::pair<QString, QString>> nodes;
+  QXmlStreamReader xml(svg);
+  QString id;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    if (xml.name() == QLatin1String("g")) {
+      const bool node = xml.attributes().value(QLatin1String("class")) == QLatin1String("node");
+      id = node ? xml.attributes().value(QLatin1String("id")).toString() : QString();
+    } else if (xml.name() == QLatin1String("title") && !id.isEmpty()) {
+      nodes.emplace_back(id, xml.readElementText());
+      id.clear();
+    }
+  }
+  return nodes;
+}
 
 }  // namespace
 
@@ -28,15 +49,39 @@ GraphView::GraphView(QWidget* parent) : QGraphicsView(parent) {
 bool GraphView::SetSvg(const QByteArray& svg) {
   Clear();
   if (!renderer_->load(svg)) return false;
+  nodes_ = NodesOf(svg);
   item_ = new QGraphicsSvgItem;
   item_->setSharedRenderer(renderer_);
   scene()->addItem(item_);
   scene()->setSceneRect(item_->boundingRect());
   FitToView();
+  if (Zoom() < ReadableZoom()) {
+    setTransform(QTransform::fromScale(ReadableZoom(), ReadableZoom()));
+    fitted_ = false;
+    // Graphviz names the nodes node1, node2, ... in the order of the DOT text: roots first.
+    ensureVisible(item_->mapRectToScene(ElementRect(QStringLiteral("node1"))));
+  }
   return true;
 }
 
+double GraphView::ReadableZoom() const {
+  if (item_ == nullptr || renderer_->viewBoxF().isEmpty()) return 0;
+  const double units = item_->boundingRect().height() / renderer_->viewBoxF().height();
+  return 9.0 / (14.0 * units);
+}
+
+QRectF GraphView::ElementRect(const QString& id) const {
+  const QRectF box = renderer_->viewBoxF();
+  const QRectF size = item_->boundingRect();
+  if (!renderer_->elementExists(id) || box.isEmpty()) return QRectF(size.topLeft(), QSizeF(1, 1));
+  const QRectF rect = renderer_->transformForElement(id).mapRect(renderer_->boundsOnElement(id));
+  const double sx = size.width() / box.width(), sy = size.height() / box.height();
+  return QRectF((rect.x() - box.x()) * sx, (rect.y() - box.y()) * sy, rect.width() * sx,
+                rect.height() * sy);
+}
+
 void GraphView::Clear() {
+  nodes_.clear();
   scene()->clear();
   item_ = nullptr;
   fitted_ = false;
@@ -61,6 +106,30 @@ void GraphView::wheelEvent(QWheelEvent* event) {
   scale(step, step);
   fitted_ = false;
   event->accept();
+}
+
+void GraphView::mousePressEvent(QMouseEvent* event) {
+  pressed_at_ = event->pos();
+  QGraphicsView::mousePressEvent(event);
+}
+
+void GraphView::mouseReleaseEvent(QMouseEvent* event) {
+  QGraphicsView::mouseReleaseEvent(event);
+  // A drag moves the picture; only a click names a node.
+  if (event->button() != Qt::LeftButton ||
+      (event->pos() - pressed_at_).manhattanLength() > QApplication::startDragDistance()) {
+    return;
+  }
+  if (const QString name = NodeAt(event->pos()); !name.isEmpty()) emit NodeClicked(name);
+}
+
+QString GraphView::NodeAt(const QPoint& point) const {
+  if (item_ == nullptr) return QString();
+  const QPointF at = item_->mapFromScene(mapToScene(point));
+  for (const auto& [id, name] : nodes_) {
+    if (ElementRect(id).contains(at)) return name;
+  }
+  return QString();
 }
 
 void GraphView::resizeEvent(QResizeEvent* event) {

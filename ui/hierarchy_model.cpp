@@ -44,7 +44,8 @@ class CycleFinder {
   std::vector<std::size_t> chain_;  // the positions of the current entry and its callers
 };
 
-QList<QStandardItem*> EntryRow(const HierarchyEntry& entry, const ViewRoutine* routine,
+template <typename Figures>
+QList<QStandardItem*> EntryRow(const HierarchyEntry& entry, const Figures* routine,
                                const std::string& folder) {
   QList<QStandardItem*> row;
   for (int column = 0; column < kColumnCount; ++column) {
@@ -85,72 +86,122 @@ void MarkCycle(const QList<QStandardItem*>& row, bool recursion) {
   }
 }
 
-/// Highlights, below each root, the chain of entries that its deepest path names.
-void MarkDeepestPaths(QStandardItemModel& model, const CallGraphView& view) {
-  for (int r = 0; r < model.rowCount() && r < static_cast<int>(view.roots.size()); ++r) {
-    const std::vector<std::string>& path = view.roots[r].path;
-    QModelIndex index = model.index(r, kNameColumn);
-    if (path.empty() || index.data(kRoutineRole).toString() != FromLatin1(path.front())) continue;
-    for (std::size_t step = 0; index.isValid(); ++step) {
-      for (int column = 0; column < kColumnCount; ++column) {
-        QStandardItem* item = model.itemFromIndex(index.siblingAtColumn(column));
-        item->setBackground(kDeepestPathBackground);
-        if (item->foreground() == QBrush()) item->setForeground(kDeepestPathText);
-        QFont bold = item->font();
-        bold.setBold(true);
-        item->setFont(bold);
-      }
-      model.itemFromIndex(index)->setData(true, kDeepestPathRole);
-      if (step + 1 >= path.size()) break;
-      const QString next = FromLatin1(path[step + 1]);
-      QModelIndex child;
-      for (int c = 0; c < model.rowCount(index) && !child.isValid(); ++c) {
-        const QModelIndex candidate = model.index(c, kNameColumn, index);
-        if (candidate.data(kRoutineRole).toString() == next) child = candidate;
-      }
-      index = child;
-    }
+void MarkDeepestPath(const QList<QStandardItem*>& row) {
+  for (QStandardItem* item : row) {
+    item->setBackground(kDeepestPathBackground);
+    if (item->foreground() == QBrush()) item->setForeground(kDeepestPathText);
+    QFont bold = item->font();
+    bold.setBold(true);
+    item->setFont(bold);
   }
+  row[kNameColumn]->setData(true, kDeepestPathRole);
 }
 
 }  // namespace
 
-void FillHierarchyModel(QStandardItemModel& model, const Hierarchy& hierarchy,
-                        const CallGraphView& view) {
-  model.removeRows(0, model.rowCount());
-  model.setHorizontalHeaderLabels({QStringLiteral("Routine"), QStringLiteral("Depth"),
-                                   QStringLiteral("File"), QStringLiteral("Line")});
-  std::unordered_map<std::string, const ViewRoutine*> routines;
-  for (const ViewRoutine& routine : view.routines) routines.emplace(routine.name, &routine);
-  const std::string folder = FolderOf(view.file);
-  CycleFinder cycles(hierarchy.entries);
-  std::vector<QStandardItem*> parents;  // the name item of the last entry at each level
-  std::vector<QList<QStandardItem*>> roots;
-  std::string line;
-  for (std::size_t i = 0; i < hierarchy.entries.size(); ++i) {
-    const HierarchyEntry& entry = hierarchy.entries[i];
-    const auto found = routines.find(entry.name);
-    const QList<QStandardItem*> row =
-        EntryRow(entry, found == routines.end() ? nullptr : found->second, folder);
-    // The entry as the tree text writes it ("goto name" for a jump), without the comment
-    // mark and the indentation that the view's own indentation stands for.
-    EntryLine(entry, line);
-    row[kNameColumn]->setText(
-        FromLatin1(line.substr(2 + 2 * static_cast<std::size_t>(entry.level))));
-    const int repeated = cycles.Enter(i);
-    if (repeated >= 0) MarkCycle(row, cycles.CallBelow(repeated));
-    const auto level = static_cast<std::size_t>(entry.level);
-    parents.resize(level);
-    if (level == 0) {
-      roots.push_back(row);
-    } else {
-      parents.back()->appendRow(row);
-    }
-    parents.push_back(row[kNameColumn]);
+HierarchyModel::HierarchyModel(QObject* parent) : QStandardItemModel(parent) {
+  setHorizontalHeaderLabels({QStringLiteral("Routine"), QStringLiteral("Depth"),
+                             QStringLiteral("File"), QStringLiteral("Line")});
+}
+
+void HierarchyModel::Fill(const Hierarchy& hierarchy, const CallGraphView& view) {
+  removeRows(0, rowCount());
+  // Kept apart from the run, which the window may replace before the view asks for more.
+  entries_ = hierarchy.entries;
+  routines_.clear();
+  for (const ViewRoutine& routine : view.routines) {
+    routines_.emplace(routine.name,
+                      RoutineFigures{routine.depth, routine.bounded, routine.file, routine.line});
   }
-  // Whole trees go into the model, which tells its views once for each.
-  for (const QList<QStandardItem*>& row : roots) model.appendRow(row);
-  MarkDeepestPaths(model, view);
+  folder_ = FolderOf(view.file);
+  MarkEntries(view);
+  for (int32_t root = entries_.empty() ? -1 : 0; root >= 0; root = marks_[root].next_sibling) {
+    appendRow(MakeRow(static_cast<std::size_t>(root)));
+  }
+}
+
+void HierarchyModel::MarkEntries(const CallGraphView& view) {
+  marks_.assign(entries_.size(), EntryMarks());
+  CycleFinder cycles(entries_);
+  std::vector<int32_t> last;  // the last entry met at each level
+  for (std::size_t i = 0; i < entries_.size(); ++i) {
+    const auto level = static_cast<std::size_t>(entries_[i].level);
+    const auto entry = static_cast<int32_t>(i);
+    if (level < last.size()) {
+      marks_[last[level]].next_sibling = entry;
+    } else if (level > 0) {
+      marks_[last[level - 1]].first_child = entry;
+    }
+    last.resize(level);
+    last.push_back(entry);
+    const int repeated = cycles.Enter(i);
+    if (repeated >= 0) marks_[i].cycle = cycles.CallBelow(repeated) ? 1 : 0;
+  }
+  // Below each root, the chain of entries that its deepest path names.
+  std::size_t r = 0;
+  for (int32_t root = entries_.empty() ? -1 : 0; root >= 0 && r < view.roots.size();
+       root = marks_[root].next_sibling, ++r) {
+    const std::vector<std::string>& path = view.roots[r].path;
+    if (path.empty() || entries_[root].name != path.front()) continue;
+    int32_t entry = root;
+    for (std::size_t step = 0; entry >= 0; ++step) {
+      marks_[entry].deepest = true;
+      if (step + 1 >= path.size()) break;
+      int32_t child = marks_[entry].first_child;
+      while (child >= 0 && entries_[child].name != path[step + 1]) {
+        child = marks_[child].next_sibling;
+      }
+      entry = child;
+    }
+  }
+}
+
+QList<QStandardItem*> HierarchyModel::MakeRow(std::size_t entry) const {
+  const HierarchyEntry& hierarchy_entry = entries_[entry];
+  const auto found = routines_.find(hierarchy_entry.name);
+  QList<QStandardItem*> row =
+      EntryRow(hierarchy_entry, found == routines_.end() ? nullptr : &found->second, folder_);
+  // The entry as the tree text writes it ("goto name" for a jump), without the comment mark
+  // and the indentation that the view's own indentation stands for.
+  std::string line;
+  EntryLine(hierarchy_entry, line);
+  row[kNameColumn]->setText(
+      FromLatin1(line.substr(2 + 2 * static_cast<std::size_t>(hierarchy_entry.level))));
+  row[kNameColumn]->setData(static_cast<int>(entry), kEntryRole);
+  if (marks_[entry].cycle >= 0) MarkCycle(row, marks_[entry].cycle == 1);
+  if (marks_[entry].deepest) MarkDeepestPath(row);
+  return row;
+}
+
+bool HierarchyModel::hasChildren(const QModelIndex& parent) const {
+  if (!parent.isValid()) return QStandardItemModel::hasChildren(parent);
+  if (parent.column() != kNameColumn) return false;
+  const QVariant entry = parent.data(kEntryRole);
+  return entry.isValid() && marks_[entry.toInt()].first_child >= 0;
+}
+
+bool HierarchyModel::canFetchMore(const QModelIndex& parent) const {
+  return hasChildren(parent) && rowCount(parent) == 0;
+}
+
+void HierarchyModel::fetchMore(const QModelIndex& parent) {
+  if (!canFetchMore(parent)) return;
+  QStandardItem* item = itemFromIndex(parent);
+  for (int32_t child = marks_[parent.data(kEntryRole).toInt()].first_child; child >= 0;
+       child = marks_[child].next_sibling) {
+    item->appendRow(MakeRow(static_cast<std::size_t>(child)));
+  }
+}
+
+void HierarchyModel::FetchAll() {
+  std::vector<QModelIndex> pending{QModelIndex()};
+  while (!pending.empty()) {
+    const QModelIndex parent = pending.back();
+    pending.pop_back();
+    fetchMore(parent);
+    for (int row = 0; row < rowCount(parent); ++row)
+      pending.push_back(index(row, kNameColumn, parent));
+  }
 }
 
 }  // namespace plindo

@@ -26,6 +26,9 @@ inline constexpr std::array<ExportType, 4> kExportTypes = {{
 /// The type whose filter the dialog showed; the first one when none matches.
 const ExportType& ExportTypeOf(const QString& filter);
 
+/// The type whose filter lists the extension of `path`, in any letter case; nullptr when the
+/// name has none or one no type lists.
+const ExportType* ExportTypeOfName(const QString& path);
 /// The name with the type's suffix added where it has none.
 QString WithSuffix(const QString& path, const ExportType& type);
 

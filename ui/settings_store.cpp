@@ -9,6 +9,8 @@ constexpr char kApplication[] = "Tolvar";
 constexpr char kSection[] = "Config";
 // Text in base64, so that it reads the same in an INI file and in the registry.
 constexpr char kHierarchyWindowKey[] = "HierarchyWindow";
+// Set by the user in the store itself; the program only reads it.
+constexpr char kEditorCommandKey[] = "EditorCommand";
 
 /// One stored key: its name and how its text maps to the settings in memory. A key that is
 /// absent reads as the text of the default settings.
@@ -104,6 +106,10 @@ void SettingsStore::WriteHierarchyWindow(const QByteArray& geometry) const {
   store->setValue(QString::fromLatin1(kHierarchyWindowKey),
                   QString::fromLatin1(geometry.toBase64()));
   store->sync();
+}
+
+QString SettingsStore::ReadEditorCommand() const {
+  return Open()->value(QString::fromLatin1(kEditorCommandKey)).toString().trimmed();
 }
 
 std::unique_ptr<QSettings> SettingsStore::Open() const {

@@ -33,6 +33,9 @@ class SettingsStore {
   /// when none is kept. Kept apart from the run's settings, since only that window knows them.
   QByteArray ReadHierarchyWindow() const;
   void WriteHierarchyWindow(const QByteArray& geometry) const;
+  /// The command that opens a source file at a line, with "{file}" and "{line}" where they
+  /// go; empty when the user has set none.
+  QString ReadEditorCommand() const;
 
  private:
   std::unique_ptr<QSettings> Open() const;

@@ -65,6 +65,10 @@ class TreeView {
 };
 
 void FillClassic(const RunResult& result, CallGraphView& view) {
+  if (result.processor.family != ProcessorFamily::kUnknown) {
+    view.processor = result.processor.name;
+    view.worst.limit = result.processor.stack_levels;
+  }
   TreeView tree(result.hierarchy);
   tree.Fill(view);
   for (const HierarchyRoot& root : result.hierarchy.roots) {
@@ -125,14 +129,13 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
   view.unreached = graph.unreached;
 }
 
-/// The classic tree's worst case and stack line, each level one call; no processor is named
-/// to it.
+/// The classic tree's worst case and stack line, each level one call.
 void FillClassicStack(CallGraphView& view) {
   std::vector<RootDepth> roots;
   for (const ViewRoot& root : view.roots)
     roots.push_back({root.name, root.depth, true, false, root.kind});
   view.worst = WorstCaseOf(roots, view.worst.limit);
-  view.stack_line = StackLine(roots, view.worst, "", {});
+  view.stack_line = StackLine(roots, view.worst, view.processor.value_or(""), {});
 }
 
 }  // namespace

@@ -5,10 +5,7 @@
 #include <unordered_map>
 
 namespace plindo {
-namespace {
-
-/// A DOT string: quoted, with quotes and backslashes escaped.
-std::string Quoted(const std::string& text) {
+std::string DotQuoted(const std::string& text) {
   std::string quoted = "\"";
   for (char c : text) {
     if (c == '"' || c == '\\') quoted += '\\';
@@ -17,8 +14,6 @@ std::string Quoted(const std::string& text) {
   return quoted + "\"";
 }
 
-}  // namespace
-
 std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
   std::unordered_map<std::string, const ViewRoutine*> routines;
   for (const ViewRoutine& routine : view.routines) routines.emplace(routine.name, &routine);
@@ -26,10 +21,15 @@ std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
   std::unordered_map<std::string, int> distance;
   std::vector<std::string> order, queue;
   std::set<std::string> roots;
-  for (const ViewRoot& root : view.roots) {
-    if (!limits.root.empty() && root.name != limits.root) continue;
-    roots.insert(root.name);
-    if (distance.emplace(root.name, 0).second) queue.push_back(root.name);
+  // Any routine may be the root of the picture.
+  std::vector<std::string> starts{limits.root};
+  if (limits.root.empty()) {
+    starts.clear();
+    for (const ViewRoot& root : view.roots) starts.push_back(root.name);
+  }
+  for (const std::string& start : starts) {
+    roots.insert(start);
+    if (distance.emplace(start, 0).second) queue.push_back(start);
   }
   for (std::size_t i = 0; i < queue.size(); ++i) {
     const std::string name = queue[i];
@@ -53,9 +53,9 @@ std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
             ? "?"
             : (found->second->bounded ? std::to_string(found->second->depth) : "unbounded");
     // The label's "\n" is DOT's own line break, written after the name is escaped.
-    std::string label = Quoted(name);
+    std::string label = DotQuoted(name);
     label.insert(label.size() - 1, "\\n" + depth);
-    dot += "  " + Quoted(name) + " [label=" + label +
+    dot += "  " + DotQuoted(name) + " [label=" + label +
            (roots.count(name) != 0 ? ", shape=box, style=bold" : "") + "];\n";
   }
   for (const std::string& name : order) {
@@ -63,11 +63,11 @@ std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
     if (found == routines.end()) continue;
     if (limits.depth && distance[name] >= *limits.depth) continue;
     for (const std::string& target : found->second->calls) {
-      dot += "  " + Quoted(name) + " -> " + Quoted(target) +
+      dot += "  " + DotQuoted(name) + " -> " + DotQuoted(target) +
              (recursion.count({name, target}) != 0 ? " [color=red]" : "") + ";\n";
     }
     for (const std::string& target : found->second->jumps) {
-      dot += "  " + Quoted(name) + " -> " + Quoted(target) + " [style=dashed" +
+      dot += "  " + DotQuoted(name) + " -> " + DotQuoted(target) + " [style=dashed" +
              (recursion.count({name, target}) != 0 ? ", color=red" : "") + "];\n";
     }
   }

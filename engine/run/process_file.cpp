@@ -7,11 +7,13 @@
 
 #include "engine/classic/call_analysis.h"
 #include "engine/classic/generate_hierarchy.h"
+#include "engine/classic/named_processor.h"
 #include "engine/common/errors.h"
 #include "engine/common/text.h"
 #include "engine/files/hierarchy_block.h"
 #include "engine/flow/flow_analysis.h"
 #include "engine/output/clipboard_output.h"
+#include "engine/run/written_lines.h"
 
 namespace plindo {
 namespace {
@@ -33,6 +35,29 @@ std::vector<std::string> EntryCandidates(Subroutines& subs) {
   return candidates;
 }
 
+/// Moves the lines of the chosen file that the run keeps to where the block update wrote them.
+void MoveToWrittenLines(RunContext& ctx, RunResult& result, const std::string& chosen_path,
+                        const std::string& backup) {
+  const std::string written_path = ctx.files.ResolveLinks(chosen_path);
+  std::vector<int64_t> written;
+  auto move = [&](int64_t& line) {
+    if (line <= 0) return;
+    if (written.empty()) written = WrittenLines(ctx.files, backup, written_path);
+    if (line < static_cast<int64_t>(written.size())) line = written[line];
+  };
+  for (Warning& warning : ctx.warnings) {
+    if (warning.file == chosen_path) move(warning.line);
+  }
+  if (!result.flow) return;
+  for (FlowRoutine& routine : result.flow->graph.routines) {
+    if (routine.start >= 0 && result.flow->files[routine.file] == chosen_path) {
+      int64_t line = routine.line;
+      move(line);
+      routine.line = static_cast<int32_t>(line);
+    }
+  }
+}
+
 RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath) {
   const std::string chosen_path = JoinPath(sPath, ctx.sFName);
   RunResult result;
@@ -42,11 +67,15 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
     result.flow = AnalyzeFlow(ctx, chosen_path);
     hierarchy = FlowHierarchy(ctx, *result.flow);
     bPHFound = result.flow->bPHFound;
+    result.processor = result.flow->processor;
+    result.files = result.flow->files;
     if (!hierarchy) result.entry_candidates = result.flow->graph.entry_candidates;
   } else {
     CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path);
     hierarchy = GenerateHierarchy(ctx, analysis.subs);
     bPHFound = analysis.files.bPHFound;
+    result.processor = NamedProcessor(ctx, analysis.files);
+    result.files = analysis.files.lstFiles.Entries();
     if (!hierarchy) result.entry_candidates = EntryCandidates(analysis.subs);
   }
   if (!hierarchy) {
@@ -61,6 +90,7 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
     const FileUpdate update = AlterFile(ctx, result.hierarchy, chosen_path);
     result.backup = update.backup;
     result.unchanged = !update.changed;
+    if (update.changed) MoveToWrittenLines(ctx, result, chosen_path, update.backup);
   } else {
     ClipboardPH(result.hierarchy, clipboard);
   }

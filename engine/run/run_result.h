@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/common/hierarchy.h"
+#include "engine/common/processor.h"
 #include "engine/common/warnings.h"
 #include "engine/flow/flow_analysis.h"
 
@@ -34,6 +35,10 @@ struct RunResult {
   std::vector<std::string> entry_candidates;
   RunFailure failure;  // kFailed only
   std::vector<Warning> warnings;
+  /// The files the run read, the chosen file first.
+  std::vector<std::string> files;
+  /// The processor the source, the project or the user names; family kUnknown when none does.
+  Processor processor;
   std::optional<FlowAnalysis> flow;  // the flow analysis, when it was chosen
 };
 

@@ -10,6 +10,7 @@ class SystemShell : public Shell {
   int Open(const std::string& target) override;
   std::string FindBrowser(int& code) override;
   void StartDetached(const std::string& program, const std::string& argument) override;
+  bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
 };
 
 }  // namespace plindo

@@ -48,7 +48,7 @@ const ExampleCase kBlinky{
     {"main.asm", "macros.inc"},
     "",
     {{"analysis", "classic"},
-     {"processor", nullptr},
+     {"processor", "PIC18F452"},
      {"stack_limit", 31},
      {"roots",
       {{{"kind", "main"},

@@ -58,7 +58,8 @@ TEST_F(OutputsTest, JsonOfTheClassicAnalysisUsesTheDepthsOfTheTree) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const Json json = Json::parse(run.out);
   EXPECT_EQ(json["analysis"], "classic");
-  EXPECT_EQ(json["processor"], nullptr);
+  EXPECT_EQ(json["processor"], "PIC16F877A");
+  EXPECT_EQ(json["stack_limit"], 8);
   EXPECT_EQ(json["unreached"], nullptr);
   EXPECT_EQ(json["roots"][0]["depth"], 2);
   // The classic analysis keeps a loop back to the main label inside the main routine.
@@ -147,23 +148,66 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CheckCase>& info) { return info.param.name; });
 
 TEST_F(OutputsTest, MaxStackIsAGate) {
+  const std::string deep =  // nine calls deep
+      " list p=16f84a\nmainline call a1\n goto mainline\na1 call a2\n return\n"
+      "a2 call a3\n return\na3 call a4\n return\na4 call a5\n return\na5 call a6\n return\n"
+      "a6 call a7\n return\na7 call a8\n return\na8 call a9\n return\na9 return\n";
+  const std::string recursion =
+      " list p=18f452\nmainline call r\n goto mainline\nr call r\n return\n";
+  const std::string unnamed = "mainline call a\n goto mainline\na return\n";
+  struct Case {
+    std::string analysis;
+    std::string source;
+    std::string options;
+    int exit_code;
+    std::string said;  // on standard error
+  };
+  for (const Case& c : {
+           Case{"--flow", kProgram, "--max-stack 1", 5, "mainline -> a -> b"},
+           Case{"--flow", kProgram, "--max-stack 2", 0, ""},
+           Case{"--flow", kProgram, "--max-stack auto", 0, ""},
+           Case{"--flow", recursion, "--max-stack auto", 5, "unbounded"},
+           Case{"", deep, "--max-stack auto", 5, "passes the stack limit of 8"},
+           Case{"--flow", deep, "--max-stack auto", 5, "passes the stack limit of 8"},
+           Case{"", deep, "--max-stack 9", 0, ""},
+           Case{"", unnamed, "--max-stack auto", 2, "--max-stack auto needs the processor"},
+           Case{"--flow", unnamed, "--max-stack auto", 2, "--max-stack auto needs the processor"},
+           Case{"", unnamed, "--processor 10f200 --max-stack auto", 0, ""},
+       }) {
+    folder.Write("main.asm", c.source);
+    CliRun run = Run(c.analysis + " " + c.options);
+    const std::string what = c.analysis + " " + c.options + " on " + c.source.substr(0, 14);
+    EXPECT_EQ(run.exit_code, c.exit_code) << what;
+    EXPECT_NE(run.out.find("; mainline"), std::string::npos) << what;  // the tree comes first
+    EXPECT_NE(run.err.find(c.said), std::string::npos) << what << ": " << run.err;
+  }
+}
+
+TEST_F(OutputsTest, RootNamesAnyRoutineInAnyCase) {
   folder.Write("main.asm", kProgram);
   struct Case {
-    std::string limit;
+    std::string root;
     int exit_code;
+    std::string out;  // found in the picture
+    std::string err;
   };
-  for (const Case& c : {Case{"1", 5}, Case{"2", 0}, Case{"3", 0}, Case{"auto", 0}}) {
-    CliRun run = Run("--flow --max-stack " + c.limit);
-    EXPECT_EQ(run.exit_code, c.exit_code) << c.limit;
-    EXPECT_NE(run.out.find("; Stack:"), std::string::npos);  // the normal output comes first
-    if (c.exit_code == 5) {
-      EXPECT_NE(run.err.find("mainline -> a -> b"), std::string::npos) << run.err;
+  for (const Case& c : {
+           Case{"mainline", 0, "\"mainline\" [label=\"mainline\\n2\", shape=box", ""},
+           Case{"A", 0, "\"a\" [label=\"a\\n1\", shape=box", ""},
+           Case{"mainloop", 2, "",
+                "plindo-cli: --root mainloop: no routine has that name; did you mean mainline?"},
+           Case{"zzz", 2, "", "plindo-cli: --root zzz: no routine has that name\n"},
+       }) {
+    for (const char* analysis : {"", "--flow "}) {
+      CliRun run = Run(analysis + std::string("--format dot --root ") + c.root);
+      EXPECT_EQ(run.exit_code, c.exit_code) << analysis << c.root << run.err;
+      EXPECT_NE(run.out.find(c.out), std::string::npos) << analysis << c.root << run.out;
+      EXPECT_NE(run.err.find(WithTextLineEnds(c.err)), std::string::npos) << run.err;
+      if (c.root == "A") {
+        EXPECT_EQ(run.out.find("mainline"), std::string::npos) << run.out;
+      }
     }
   }
-  folder.Write("main.asm", " list p=18f452\nmainline call r\n goto mainline\nr call r\n return\n");
-  CliRun recursion = Run("--flow --max-stack auto");
-  EXPECT_EQ(recursion.exit_code, 5);
-  EXPECT_NE(recursion.err.find("unbounded"), std::string::npos) << recursion.err;
 }
 
 TEST_F(OutputsTest, MainNotFoundNamesTheLabelAndLikelyEntryPoints) {

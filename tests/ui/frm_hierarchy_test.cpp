@@ -1,6 +1,7 @@
 #include "ui/frm_hierarchy.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -8,8 +9,12 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QSettings>
+#include <QSignalSpy>
+#include <QSvgRenderer>
 #include <QTest>
+#include <QTextBlock>
 #include <QWheelEvent>
 #include <QXmlStreamReader>
 #include <functional>
@@ -50,9 +55,11 @@ QByteArray ReadAll(const QString& path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-/// Every row below `parent` in pre-order, as "name|level", with `columns` more of its cells.
-void CollectRows(const QAbstractItemModel& model, const QModelIndex& parent, int columns,
+/// Every row below `parent` in pre-order, as "name|level", with `columns` more of its cells;
+/// the rows not made yet are made, as a view that opens them makes them.
+void CollectRows(QAbstractItemModel& model, const QModelIndex& parent, int columns,
                  QStringList& rows) {
+  if (model.canFetchMore(parent)) model.fetchMore(parent);
   for (int row = 0; row < model.rowCount(parent); ++row) {
     const QModelIndex name = model.index(row, kNameColumn, parent);
     QStringList cells{name.data().toString(), name.data(kLevelRole).toString()};
@@ -64,7 +71,7 @@ void CollectRows(const QAbstractItemModel& model, const QModelIndex& parent, int
   }
 }
 
-QStringList Rows(const QAbstractItemModel& model, int columns = 0) {
+QStringList Rows(QAbstractItemModel& model, int columns = 0) {
   QStringList rows;
   CollectRows(model, QModelIndex(), columns, rows);
   return rows;
@@ -99,15 +106,30 @@ class FrmHierarchyTest : public QObject {
   void theTreeShowsEachExample();
   void theTreeOpensTwoLevelsAndTheDeepestPaths();
   void theDeepestPathsAreHighlighted();
+  void rowsAreMadeWhenTheyAreOpened();
   void recursionIsMarked();
   void theFilterKeepsMatchesAndTheirCallers();
+  void theFilterCountsAndMarksItsMatches_data();
+  void theFilterCountsAndMarksItsMatches();
+  void theFilterStaysForTheSameFileOnly();
+  void theColumnsFitTheirContent();
   void theStackLineIsRedOverTheLimit_data();
   void theStackLineIsRedOverTheLimit();
   void theWarningsAreListed();
+  void aRepeatedWarningIsListedOnce();
+  void theKeyboardReachesEveryPart();
+  void theLinesAreThoseOfTheFileAsWritten();
+  void theCallersViewLeadsUpToTheEntryLabels_data();
+  void theCallersViewLeadsUpToTheEntryLabels();
+  void aRoutineOrAWarningLeadsToItsSource_data();
+  void aRoutineOrAWarningLeadsToItsSource();
+  void openInEditorRunsTheEditorCommand_data();
+  void openInEditorRunsTheEditorCommand();
   void copyPutsTheTreeTextOnTheClipboard();
   void aRefusedCopyIsTold();
   void savingWritesEachFormat_data();
   void savingWritesEachFormat();
+  void saveAsTakesTheFormatOfTheChosenType_data();
   void saveAsTakesTheFormatOfTheChosenType();
   void aFailedSaveIsToldAndLeavesNothing();
   void theSourceIsNeverSavedOver();
@@ -115,6 +137,8 @@ class FrmHierarchyTest : public QObject {
   void theGraphHasOneNodePerReachableRoutine();
   void theGraphFollowsTheDepthAndRootLimits();
   void theWheelZoomsAndCtrl0Fits();
+  void theGraphReadsAtFirstSight();
+  void clickingANodeChoosesItsRoutineInTheTree();
   void withoutARunThereIsNothingToCopy();
   void aRunWithoutAHierarchySaysWhy();
   void theMainWindowOpensItAndItFollowsEachRun();
@@ -127,7 +151,8 @@ class FrmHierarchyTest : public QObject {
   /// A folder holding main.asm with `source`.
   QString Project(const QByteArray& source);
   /// A run of `folder`/main.asm, as the main window would make it.
-  void Run(const QString& folder, bool flow, const std::string& processor = "");
+  void Run(const QString& folder, bool flow, const std::string& processor = "",
+           bool update = false);
   /// The window, shown, with the run made last.
   frmHierarchy& ShowWindow();
   template <typename T>
@@ -138,6 +163,10 @@ class FrmHierarchyTest : public QObject {
     return Rows(*Child<QTreeView>("tvwHierarchy")->model(), columns);
   }
   QString Saved(ExportFormat format);
+  /// The first row of the tree, in pre-order, that names the routine `name`.
+  QModelIndex RowOf(const QString& name, const QModelIndex& parent = QModelIndex());
+  /// Double-clicks the row `index` of `view`.
+  static void DoubleClick(QAbstractItemView* view, const QModelIndex& index);
 
   std::unique_ptr<TestDesktop> desktop_;
   MemoryClipboard clipboard_;
@@ -149,7 +178,7 @@ class FrmHierarchyTest : public QObject {
 void FrmHierarchyTest::init() {
   desktop_ = std::make_unique<TestDesktop>();
   clipboard_ = MemoryClipboard();
-  window_ = std::make_unique<frmHierarchy>(desktop_->settings, clipboard_);
+  window_ = std::make_unique<frmHierarchy>(desktop_->settings, clipboard_, desktop_->shell);
 }
 
 void FrmHierarchyTest::cleanup() {
@@ -176,9 +205,10 @@ QString FrmHierarchyTest::Project(const QByteArray& source) {
   return folder;
 }
 
-void FrmHierarchyTest::Run(const QString& folder, bool flow, const std::string& processor) {
+void FrmHierarchyTest::Run(const QString& folder, bool flow, const std::string& processor,
+                           bool update) {
   Settings settings;
-  settings.bAutoUpdate = false;
+  settings.bAutoUpdate = update;
   settings.bFlowAnalysis = flow;
   settings.sProcessor = processor;
   settings.sMplabPath = Bytes(kHeaders);
@@ -200,6 +230,24 @@ frmHierarchy& FrmHierarchyTest::ShowWindow() {
 QString FrmHierarchyTest::Saved(ExportFormat format) {
   const QString path = desktop_->folder.filePath(QStringLiteral("saved.out"));
   return window_->SaveAs(path, format) ? path : QString();
+}
+
+QModelIndex FrmHierarchyTest::RowOf(const QString& name, const QModelIndex& parent) {
+  QAbstractItemModel& model = *Child<QTreeView>("tvwHierarchy")->model();
+  if (model.canFetchMore(parent)) model.fetchMore(parent);
+  for (int row = 0; row < model.rowCount(parent); ++row) {
+    const QModelIndex entry = model.index(row, kNameColumn, parent);
+    if (entry.data(kRoutineRole).toString() == name) return entry;
+    if (const QModelIndex below = RowOf(name, entry); below.isValid()) return below;
+  }
+  return QModelIndex();
+}
+
+void FrmHierarchyTest::DoubleClick(QAbstractItemView* view, const QModelIndex& index) {
+  view->scrollTo(index);
+  const QPoint at = view->visualRect(index).center();
+  QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+  QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
 }
 
 void FrmHierarchyTest::theTreeShowsEachExample_data() {
@@ -261,6 +309,26 @@ void FrmHierarchyTest::theTreeOpensTwoLevelsAndTheDeepestPaths() {
   // Level 2 stays closed, but where the deepest chain of the main routine goes on below it.
   QVERIFY(!tree->isExpanded(model.index(0, kNameColumn, delay_long)));
   QVERIFY(tree->isExpanded(model.index(0, kNameColumn, poll_button)));
+}
+
+void FrmHierarchyTest::rowsAreMadeWhenTheyAreOpened() {
+  if (!RunExample(QStringLiteral("blinky"), false)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  auto* proxy = qobject_cast<QSortFilterProxyModel*>(tree->model());
+  QAbstractItemModel& model = *proxy->sourceModel();
+  const QModelIndex delay_long = model.index(2, kNameColumn, model.index(0, kNameColumn));
+  QCOMPARE(delay_long.data(kRoutineRole).toString(), QStringLiteral("delay_long"));
+  // Open at first, on no deepest chain: its row delay_ms is there, the row below that not yet.
+  const QModelIndex delay_ms = model.index(0, kNameColumn, delay_long);
+  QVERIFY(model.hasChildren(delay_ms));
+  QCOMPARE(model.rowCount(delay_ms), 0);
+
+  tree->expand(proxy->mapFromSource(delay_ms));
+
+  QCOMPARE(model.rowCount(delay_ms), 1);
+  QCOMPARE(model.index(0, kNameColumn, delay_ms).data(kRoutineRole).toString(),
+           QStringLiteral("delay_1ms"));
 }
 
 void FrmHierarchyTest::theDeepestPathsAreHighlighted() {
@@ -330,29 +398,133 @@ void FrmHierarchyTest::theFilterKeepsMatchesAndTheirCallers() {
   QCOMPARE(TreeRows(), all);
 }
 
+void FrmHierarchyTest::theFilterCountsAndMarksItsMatches_data() {
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QString>("count");
+  QTest::addColumn<bool>("red");
+  QTest::addColumn<QStringList>("marked");  // the rows marked, in pre-order
+  // stackcheck's flow tree names 11 routines.
+  QTest::newRow("none") << ""
+                        << "11 routines" << false << QStringList{};
+  QTest::newRow("some, in any case")
+      << "DEL"
+      << "2 of 11 routines" << false << QStringList{"long_delay", "delay", "delay", "delay"};
+  QTest::newRow("nothing") << "xyz"
+                           << "No routine matches \"xyz\"" << true << QStringList{};
+}
+
+void FrmHierarchyTest::theFilterCountsAndMarksItsMatches() {
+  QFETCH(QString, filter);
+  QFETCH(QString, count);
+  QFETCH(bool, red);
+  QFETCH(QStringList, marked);
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+
+  Child<QLineEdit>("txtFilter")->setText(filter);
+
+  auto* matches = Child<QLabel>("lblMatches");
+  QCOMPARE(matches->text(), count);
+  QCOMPARE(matches->palette().color(QPalette::WindowText) == kAlertText, red);
+  const QAbstractItemModel& model = *Child<QTreeView>("tvwHierarchy")->model();
+  QStringList shown;
+  std::function<void(const QModelIndex&)> collect = [&](const QModelIndex& parent) {
+    for (int row = 0; row < model.rowCount(parent); ++row) {
+      const QModelIndex entry = model.index(row, kNameColumn, parent);
+      if (entry.data(Qt::BackgroundRole).value<QColor>() == kMatchBackground) {
+        shown << entry.data(kRoutineRole).toString();
+      }
+      collect(entry);
+    }
+  };
+  collect(QModelIndex());
+  QCOMPARE(shown, marked);
+}
+
+void FrmHierarchyTest::theFilterStaysForTheSameFileOnly() {
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* filter = Child<QLineEdit>("txtFilter");
+  filter->setText(QStringLiteral("send"));
+
+  window_->SetRun(result_, chosen_path_);
+  QCOMPARE(filter->text(), QStringLiteral("send"));
+  QCOMPARE(Child<QLabel>("lblMatches")->text(), QStringLiteral("1 of 11 routines"));
+  QCOMPARE(TreeRows().size(), 10);
+
+  Run(Project(kDeepProgram), true);
+  window_->SetRun(result_, chosen_path_);
+  QCOMPARE(filter->text(), QString());
+  QCOMPARE(TreeRows(), (QStringList{"mainline|0", "a|1", "b|2", "c|3"}));
+}
+
+void FrmHierarchyTest::theColumnsFitTheirContent() {
+  // The deepest chain runs through a; e, below c, stays closed at first.
+  QByteArray source =
+      "mainline\n\tcall\ta\n\tcall\tc\n\tgoto\tmainline\na\n\tcall\tb\n\treturn\n"
+      "b\n\tcall\td\n\treturn\nd\n\tcall\tf\n\treturn\nf\n\treturn\nc\n\tcall\te\n\treturn\n"
+      "e\n\tcall\ta_routine_with_a_name_much_longer_than_the_column_was_at_first\n\treturn\n"
+      "a_routine_with_a_name_much_longer_than_the_column_was_at_first\n\treturn\n";
+  Run(Project(source), true, "18f452");
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  const QModelIndex e = RowOf(QStringLiteral("e"));
+  QVERIFY(!tree->isExpanded(e));
+  const int closed = tree->columnWidth(kNameColumn);
+
+  tree->expand(e);
+  QVERIFY(tree->columnWidth(kNameColumn) > closed);
+  // Never cut: the whole name, three levels in.
+  const QString longest = tree->model()->index(0, kNameColumn, e).data().toString();
+  QVERIFY(tree->columnWidth(kNameColumn) >=
+          3 * tree->indentation() + tree->fontMetrics().horizontalAdvance(longest));
+  tree->collapse(e);
+  QCOMPARE(tree->columnWidth(kNameColumn), closed);
+}
+
 void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
   QTest::addColumn<QByteArray>("source");
+  QTest::addColumn<bool>("flow");
   QTest::addColumn<QString>("processor");
   QTest::addColumn<QString>("line");
   QTest::addColumn<bool>("red");
-  QTest::newRow("within the limit") << kDeepProgram << "18f452"
+  QByteArray nine_deep = "\tlist\tp=16f84a\nmainline\n\tcall\ta1\n\tgoto\tmainline\n";
+  for (int level = 1; level < 9; ++level) {
+    nine_deep +=
+        QStringLiteral("a%1\n\tcall\ta%2\n\treturn\n").arg(level).arg(level + 1).toLatin1();
+  }
+  nine_deep += "a9\n\treturn\n";
+  QTest::newRow("within the limit") << kDeepProgram << true << "18f452"
                                     << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)" << false;
   QTest::newRow("over a baseline part's two levels")
-      << kDeepProgram << "10f200"
+      << kDeepProgram << true << "10f200"
       << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;
   QTest::newRow("unbounded")
-      << kRecursiveProgram << "18f452"
+      << kRecursiveProgram << true << "18f452"
       << "Stack: mainline unbounded; worst case unbounded (recursion through a, b) of 31 "
          "(PIC18F452): over the limit"
       << true;
+  QTest::newRow("classic, the source names the processor")
+      << nine_deep << false << ""
+      << "Stack: mainline 9; worst case 9 of 8 (PIC16F84A): over the limit" << true;
+  QTest::newRow("flow, the source names the processor")
+      << nine_deep << true << ""
+      << "Stack: mainline 9; worst case 9 of 8 (PIC16F84A): over the limit" << true;
+  QTest::newRow("classic, the user names the processor")
+      << kDeepProgram << false << "10f200"
+      << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;
+  QTest::newRow("classic, no processor named")
+      << kDeepProgram << false << ""
+      << "Stack: mainline 3; worst case 3 of 31 (no processor named, PIC18 assumed)" << false;
 }
 
 void FrmHierarchyTest::theStackLineIsRedOverTheLimit() {
   QFETCH(QByteArray, source);
+  QFETCH(bool, flow);
   QFETCH(QString, processor);
   QFETCH(QString, line);
   QFETCH(bool, red);
-  Run(Project(source), true, processor.toStdString());
+  Run(Project(source), flow, processor.toStdString());
 
   ShowWindow();
 
@@ -380,6 +552,207 @@ void FrmHierarchyTest::theWarningsAreListed() {
   QCOMPARE(TreeRows(), (QStringList{"mainline|0", "nowhere|1", "a|1"}));
 }
 
+void FrmHierarchyTest::aRepeatedWarningIsListedOnce() {
+  // The flow analysis tells a warning once per line; the window folds whatever repeats it is
+  // given.
+  Run(Project("mainline\n\tcall\tnowhere\n\tbra\tmainline\n"), true, "18f452");
+  QCOMPARE(result_.warnings.size(), std::size_t{1});
+  result_.warnings.push_back(result_.warnings.front());
+  result_.warnings.push_back(result_.warnings.front());
+  ShowWindow();
+
+  auto* warnings = Child<QTreeWidget>("lvwWarnings");
+  QStringList rows;
+  for (int row = 0; row < warnings->topLevelItemCount(); ++row) {
+    rows << warnings->topLevelItem(row)->text(2);
+    QCOMPARE(warnings->topLevelItem(row)->toolTip(2).isEmpty(), false);
+  }
+  QCOMPARE(rows.size(), 1);
+  QVERIFY2(rows.front().endsWith(QStringLiteral("(3 times)")), qPrintable(rows.front()));
+  QCOMPARE(Child<QLabel>("lblWarnings")->text(), QStringLiteral("3 warnings"));
+}
+
+void FrmHierarchyTest::theKeyboardReachesEveryPart() {
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* tabs = Child<QTabWidget>("tabViews");
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  tabs->setCurrentIndex(1);
+
+  QTest::keyClick(window_.get(), Qt::Key_F, Qt::ControlModifier);
+  QCOMPARE(tabs->currentIndex(), 0);
+  QCOMPARE(QApplication::focusWidget(), Child<QWidget>("txtFilter"));
+
+  // A button's access key clicks it a moment later, as a mouse click would look.
+  const QModelIndex mainline = tree->model()->index(0, kNameColumn);
+  QTest::keyClick(window_.get(), Qt::Key_O, Qt::AltModifier);
+  QTRY_VERIFY(!tree->isExpanded(mainline));
+  QTest::keyClick(window_.get(), Qt::Key_X, Qt::AltModifier);
+  QTRY_VERIFY(tree->isExpanded(mainline));
+  // Below a level that opens only on a deepest chain.
+  QVERIFY(tree->isExpanded(RowOf(QStringLiteral("acknowledge"))));
+
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+  QVERIFY(!window_->isVisible());
+}
+
+void FrmHierarchyTest::theLinesAreThoseOfTheFileAsWritten() {
+  // The update writes the block after the marker: everything below moves down.
+  const QString folder = Project("; program hierarchy\n" + kWarnedProgram);
+  Run(folder, true, "18f452", true);
+  QCOMPARE(result_.outcome, RunOutcome::kUpdated);
+  ShowWindow();
+  const QList<QByteArray> written = ReadAll(folder + "/main.asm").split('\n');
+
+  const QModelIndex a = RowOf(QStringLiteral("a"));
+  const int line = a.siblingAtColumn(kLineColumn).data().toInt();
+  QVERIFY(line > 0 && line <= written.size());
+  QCOMPARE(written[line - 1], QByteArray("a"));
+  const QTreeWidgetItem* warning = Child<QTreeWidget>("lvwWarnings")->topLevelItem(0);
+  const int warned = warning->text(1).toInt();
+  QVERIFY(warned > 0 && warned <= written.size());
+  QCOMPARE(written[warned - 1], QByteArray("\tif UNKNOWN > 1"));
+}
+
+void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels_data() {
+  QTest::addColumn<bool>("flow");
+  QTest::addColumn<QString>("routine");
+  QTest::addColumn<QStringList>("rows");  // text|level|line, in pre-order
+  QTest::newRow("flow: a call and a tail jump")
+      << true << "c"
+      << QStringList{"c|0|10",      "a|1|5", "mainline|2|1", "lopriisr|2|12", "b  (tail jump)|1|8",
+                     "mainline|2|1"};
+  QTest::newRow("flow: an entry label") << true << "mainline" << QStringList{"mainline|0|1"};
+  QTest::newRow("classic: the tree's own calls")
+      << false << "a" << QStringList{"a|0|", "mainline|1|", "lopriisr|1|"};
+  QTest::newRow("recursion") << true << "a"
+                             << QStringList{"a|0|4", "mainline|1|1", "b|1|7", "a  (loop)|2|4"};
+}
+
+void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels() {
+  QFETCH(bool, flow);
+  QFETCH(QString, routine);
+  QFETCH(QStringList, rows);
+  const QByteArray program =
+      QByteArray(QTest::currentDataTag()) == "recursion"
+          ? kRecursiveProgram
+          : QByteArray(
+                "mainline\n\tcall\ta\n\tcall\tb\n\tbra\tmainline\na\n\tcall\tc\n"
+                "\treturn\nb\n\tgoto\tc\nc\n\treturn\nlopriisr\n\tcall\ta\n\tretfie\n");
+  Run(Project(program), flow, "18f452");
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  tree->setCurrentIndex(RowOf(routine));
+
+  QStringList shown;
+  std::function<void(const QTreeWidgetItem*, int)> collect = [&](const QTreeWidgetItem* item,
+                                                                 int level) {
+    shown << item->text(0) + '|' + QString::number(level) + '|' + item->text(2);
+    for (int child = 0; child < item->childCount(); ++child) collect(item->child(child), level + 1);
+  };
+  auto* callers = Child<QTreeWidget>("twCallers");
+  for (int row = 0; row < callers->topLevelItemCount(); ++row)
+    collect(callers->topLevelItem(row), 0);
+  QCOMPARE(shown, rows);
+}
+
+void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource_data() {
+  QTest::addColumn<QString>("example");  // "" for the program with warnings
+  QTest::addColumn<bool>("flow");
+  QTest::addColumn<QString>("routine");  // "" for the first warning
+  QTest::addColumn<bool>("enter");       // Enter rather than a double-click
+  QTest::addColumn<QString>("caption");
+  QTest::addColumn<int>("line");
+  // The flow analysis keeps the places; the classic analysis's are looked up in the files it
+  // read, where a label that only starts with the name is another one.
+  QTest::newRow("flow, double-click")
+      << "stackcheck" << true << "log_start" << false << "main.asm, line 101" << 101;
+  QTest::newRow("flow, Enter") << "stackcheck" << true << "dispatch" << true << "main.asm, line 55"
+                               << 55;
+  QTest::newRow("classic, double-click")
+      << "blinky" << false << "delay_ms" << false << "main.asm, line 75" << 75;
+  QTest::newRow("classic, Enter") << "blinky" << false << "mainline" << true << "main.asm, line 27"
+                                  << 27;
+  QTest::newRow("warning, double-click") << "" << true << "" << false << "main.asm, line 3" << 3;
+  QTest::newRow("warning, Enter") << "" << true << "" << true << "main.asm, line 3" << 3;
+}
+
+void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource() {
+  QFETCH(QString, example);
+  QFETCH(bool, flow);
+  QFETCH(QString, routine);
+  QFETCH(bool, enter);
+  QFETCH(QString, caption);
+  QFETCH(int, line);
+  if (example.isEmpty()) {
+    Run(Project(kWarnedProgram), flow);
+  } else if (!RunExample(example, flow)) {
+    QSKIP(kNoHeaders);
+  }
+  ShowWindow();
+  QAbstractItemView* view = Child<QTreeView>("tvwHierarchy");
+  QModelIndex row = RowOf(routine);
+  if (routine.isEmpty()) {
+    view = Child<QTreeWidget>("lvwWarnings");
+    row = view->model()->index(0, 0);
+  }
+  QVERIFY(row.isValid());
+
+  if (enter) {
+    view->setFocus();
+    view->setCurrentIndex(row);
+    QTest::keyClick(view, Qt::Key_Return);
+  } else {
+    DoubleClick(view, row);
+  }
+
+  QCOMPARE(Child<QLabel>("lblSource")->text(), caption);
+  auto* source = Child<QPlainTextEdit>("txtSource");
+  QVERIFY(source->isReadOnly());
+  QCOMPARE(source->textCursor().blockNumber() + 1, line);
+  QCOMPARE(source->extraSelections().size(), 1);
+  QCOMPARE(source->extraSelections().front().cursor.blockNumber() + 1, line);
+  if (!routine.isEmpty()) QVERIFY(source->textCursor().block().text().startsWith(routine));
+}
+
+void FrmHierarchyTest::openInEditorRunsTheEditorCommand_data() {
+  QTest::addColumn<QByteArray>("command");
+  QTest::addColumn<QStringList>("started");  // {} where the system's program opens the file
+  QTest::newRow("no command") << QByteArray() << QStringList();
+  QTest::newRow("file and line") << QByteArray("my-editor --line {line} \"{file}\"")
+                                 << QStringList{"my-editor", "--line", "101", "{file}"};
+  QTest::newRow("joined") << QByteArray("code -g {file}:{line}")
+                          << QStringList{"code", "-g", "{file}:101"};
+}
+
+void FrmHierarchyTest::openInEditorRunsTheEditorCommand() {
+  QFETCH(QByteArray, command);
+  QFETCH(QStringList, started);
+  if (!command.isEmpty()) desktop_->WriteStore("[Config]\nEditorCommand=" + command + "\n");
+  if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
+  ShowWindow();
+  auto* tree = Child<QTreeView>("tvwHierarchy");
+  tree->setFocus();
+  tree->setCurrentIndex(RowOf(QStringLiteral("log_start")));
+
+  QTest::keyClick(tree, Qt::Key_F4);
+
+  const std::string file = JoinPath(FolderOf(chosen_path_), "main.asm");
+  QTRY_COMPARE(Child<QLabel>("lblSource")->text(), QStringLiteral("main.asm, line 101"));
+  if (started.isEmpty()) {
+    QCOMPARE(desktop_->shell.opened, std::vector<std::string>{file});
+    QVERIFY(desktop_->shell.commands.empty());
+    return;
+  }
+  QVERIFY(desktop_->shell.opened.empty());
+  QCOMPARE(desktop_->shell.commands.size(), 1u);
+  QStringList words;
+  for (const std::string& word : desktop_->shell.commands.front()) {
+    words << QString::fromLocal8Bit(word).replace(QString::fromLocal8Bit(file), "{file}");
+  }
+  QCOMPARE(words, started);
+}
+
 void FrmHierarchyTest::copyPutsTheTreeTextOnTheClipboard() {
   if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
   ShowWindow();
@@ -388,6 +761,8 @@ void FrmHierarchyTest::copyPutsTheTreeTextOnTheClipboard() {
 
   QCOMPARE(clipboard_.text, HierarchyText(result_.hierarchy, kTextLineEnd));
   QVERIFY(clipboard_.text.find("; Stack: mainline 4") != std::string::npos);
+  QCOMPARE(Child<QLabel>("lblResult")->text(),
+           QStringLiteral("Copied the tree text, 17 lines, to the clipboard"));
 }
 
 void FrmHierarchyTest::aRefusedCopyIsTold() {
@@ -449,10 +824,32 @@ void FrmHierarchyTest::savingWritesEachFormat() {
            QStringList{QStringLiteral("saved.out")});
 }
 
+void FrmHierarchyTest::saveAsTakesTheFormatOfTheChosenType_data() {
+  QTest::addColumn<QString>("typed");
+  QTest::addColumn<QString>("written");
+  QTest::addColumn<QString>("said");
+  // The type list shows JSON in each case.
+  QTest::newRow("no extension: the type chosen") << "calls"
+                                                 << "calls.json"
+                                                 << "Saved calls.json as JSON";
+  QTest::newRow("an extension: its own type") << "calls.svg"
+                                              << "calls.svg"
+                                              << "Saved calls.svg as SVG picture";
+  QTest::newRow("in any letter case") << "calls.GV"
+                                      << "calls.GV"
+                                      << "Saved calls.GV as Graphviz graph";
+  QTest::newRow("an extension no type has") << "calls.out"
+                                            << "calls.out"
+                                            << "Saved calls.out as JSON";
+}
+
 void FrmHierarchyTest::saveAsTakesTheFormatOfTheChosenType() {
+  QFETCH(QString, typed);
+  QFETCH(QString, written);
+  QFETCH(QString, said);
   if (!RunExample(QStringLiteral("stackcheck"), true)) QSKIP(kNoHeaders);
   ShowWindow();
-  const QString path = desktop_->folder.filePath(QStringLiteral("calls"));
+  const QString path = desktop_->folder.filePath(typed);
   OnNextModal([&path](QWidget* modal) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (dialog == nullptr) return;
@@ -467,9 +864,17 @@ void FrmHierarchyTest::saveAsTakesTheFormatOfTheChosenType() {
 
   QTest::mouseClick(Child<QPushButton>("cmdSaveAs"), Qt::LeftButton);
 
-  const QJsonDocument json = QJsonDocument::fromJson(ReadAll(path + QStringLiteral(".json")));
-  QCOMPARE(json.object()["analysis"].toString(), QStringLiteral("flow"));
-  QVERIFY(!QFile::exists(path));
+  const QByteArray bytes = ReadAll(desktop_->folder.filePath(written));
+  if (written.endsWith(QStringLiteral(".svg"))) {
+    QVERIFY(SvgNodes(bytes) > 0);
+  } else if (written.endsWith(QStringLiteral(".GV"))) {
+    QVERIFY(bytes.startsWith("digraph"));
+  } else {
+    QCOMPARE(QJsonDocument::fromJson(bytes).object()["analysis"].toString(),
+             QStringLiteral("flow"));
+  }
+  if (written != typed) QVERIFY(!QFile::exists(path));
+  QCOMPARE(Child<QLabel>("lblResult")->text(), said);
 }
 
 void FrmHierarchyTest::aFailedSaveIsToldAndLeavesNothing() {
@@ -549,17 +954,74 @@ void FrmHierarchyTest::theWheelZoomsAndCtrl0Fits() {
   ShowWindow();
   Child<QTabWidget>("tabViews")->setCurrentWidget(Child<GraphTab>("graph"));
   auto* view = Child<GraphView>("gvwGraph");
-  const double fitted = view->Zoom();
-  QVERIFY(fitted > 0 && fitted <= 1);
+  const double first = view->Zoom();
+  QVERIFY(first > 0 && first <= 1);
 
   const QPointF center = view->viewport()->rect().center();
   QWheelEvent wheel(center, view->viewport()->mapToGlobal(center), QPoint(), QPoint(0, 240),
                     Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
   QApplication::sendEvent(view->viewport(), &wheel);
-  QVERIFY2(view->Zoom() > fitted * 1.3, qPrintable(QString::number(view->Zoom())));
+  QVERIFY2(view->Zoom() > first * 1.3, qPrintable(QString::number(view->Zoom())));
 
+  // Ctrl+0 shows it whole, even where the first view, to be read, does not.
   QTest::keyClick(window_.get(), Qt::Key_0, Qt::ControlModifier);
-  QCOMPARE(view->Zoom(), fitted);
+  QVERIFY(view->Zoom() <= first);
+  const QRectF whole = view->sceneRect();
+  QVERIFY(whole.width() * view->Zoom() <= view->viewport()->width() + 1);
+  QVERIFY(whole.height() * view->Zoom() <= view->viewport()->height() + 1);
+}
+
+void FrmHierarchyTest::theGraphReadsAtFirstSight() {
+  // Wide and shallow: one routine calling forty, one of which calls one more.
+  QByteArray source = "mainline\n";
+  for (int i = 0; i < 40; ++i) source += "\tcall\troutine_" + QByteArray::number(i) + "\n";
+  source += "\tgoto\tmainline\n";
+  for (int i = 0; i < 40; ++i) {
+    source +=
+        "routine_" + QByteArray::number(i) + "\n" + (i == 7 ? "\tcall\tdeep\n" : "") + "\treturn\n";
+  }
+  source += "deep\n\treturn\n";
+  Run(Project(source), true, "18f452");
+  ShowWindow();
+  auto* graph = Child<GraphTab>("graph");
+  Child<QTabWidget>("tabViews")->setCurrentWidget(graph);
+  auto* view = Child<GraphView>("gvwGraph");
+
+  QVERIFY2(view->Zoom() >= view->ReadableZoom() * 0.999, qPrintable(QString::number(view->Zoom())));
+  const QByteArray svg = QByteArray::fromStdString(graph->Svg());
+  const QRectF picture = QSvgRenderer(svg).viewBoxF();
+  QVERIFY2(picture.width() < picture.height(), "laid out from left to right");
+  QVERIFY(svg.contains("#ffe082"));  // the deepest chain
+  QVERIFY(!Child<QLabel>("lblLegend")->text().isEmpty());
+
+  // Any routine may be the root.
+  auto* roots = Child<QComboBox>("cboRoot");
+  const int routine_7 = roots->findData(QStringLiteral("routine_7"));
+  QVERIFY(routine_7 > 0);
+  roots->setCurrentIndex(routine_7);
+  const std::string dot = graph->Dot();
+  QVERIFY(dot.find("\"deep\"") != std::string::npos);
+  QVERIFY(dot.find("mainline") == std::string::npos);
+}
+
+void FrmHierarchyTest::clickingANodeChoosesItsRoutineInTheTree() {
+  Run(Project(kDeepProgram), true, "18f452");
+  ShowWindow();
+  Child<QTabWidget>("tabViews")->setCurrentWidget(Child<GraphTab>("graph"));
+  auto* view = Child<GraphView>("gvwGraph");
+  QSignalSpy clicked(view, &GraphView::NodeClicked);
+
+  // Across the picture until a click lands on a node.
+  for (int y = 5; y < view->viewport()->height() && clicked.isEmpty(); y += 6) {
+    for (int x = 5; x < view->viewport()->width() && clicked.isEmpty(); x += 6) {
+      QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, QPoint(x, y));
+    }
+  }
+
+  QCOMPARE(clicked.size(), 1);
+  const QString name = clicked.front().front().toString();
+  QVERIFY((QStringList{"mainline", "a", "b", "c"}).contains(name));
+  QCOMPARE(Child<QTreeView>("tvwHierarchy")->currentIndex().data(kRoutineRole).toString(), name);
 }
 
 void FrmHierarchyTest::withoutARunThereIsNothingToCopy() {
@@ -605,6 +1067,8 @@ void FrmHierarchyTest::theMainWindowOpensItAndItFollowsEachRun() {
   auto* result = main.findChild<frmHierarchy*>();
   QVERIFY(result->isVisible());
   QVERIFY(!result->isModal());
+  // Beside the main window, not over it.
+  QVERIFY(!result->frameGeometry().intersects(main.frameGeometry()));
   QCOMPARE(result->windowTitle(), QStringLiteral("main.asm - Hierarchy"));
   auto* tree = result->findChild<QTreeView*>(QStringLiteral("tvwHierarchy"));
   QCOMPARE(Rows(*tree->model()), (QStringList{"mainline|0", "init|1"}));
@@ -623,17 +1087,17 @@ void FrmHierarchyTest::theMainWindowOpensItAndItFollowsEachRun() {
 void FrmHierarchyTest::itsSizeAndPlaceAreKept() {
   window_->Open();
   QVERIFY(QTest::qWaitForWindowExposed(window_.get()));
-  window_->resize(500, 380);
-  QTRY_COMPARE(window_->size(), QSize(500, 380));
+  window_->resize(500, 440);
+  QTRY_COMPARE(window_->size(), QSize(500, 440));
   window_->close();
   QSettings store(desktop_->store_file, QSettings::IniFormat);
   QVERIFY(store.contains(QStringLiteral("Config/HierarchyWindow")));
 
-  frmHierarchy again(desktop_->settings, clipboard_);
+  frmHierarchy again(desktop_->settings, clipboard_, desktop_->shell);
   QCOMPARE(again.size(), QSize(760, 620));
   again.Open();
   QVERIFY(QTest::qWaitForWindowExposed(&again));
-  QCOMPARE(again.size(), QSize(500, 380));
+  QCOMPARE(again.size(), QSize(500, 440));
 }
 
 }  // namespace plindo

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QMenuBar>
 #include <QSettings>
 #include <QStorageInfo>
 #include <QTest>
@@ -86,6 +87,9 @@ class FrmMainTest : public QObject {
   void theFilePickerShowsAsmFilesInAnyCase();
   void theDrivePickerListsTheRootFirstAndOpensADrive();
   void aDoubleClickCopiesTheHierarchyAndShowsProgress();
+  void everyMenuItemHasAnAccessLetterOfItsOwn();
+  void aKeyOnAFileStartsARun_data();
+  void aKeyOnAFileStartsARun();
   void aLongRunRepaintsTheStatusLineAtABoundedRate();
   void ctrlABetweenTwoRunsChangesWhereTheResultGoes();
   void flowAnalysisTickedAddsTheStackLine();
@@ -252,7 +256,7 @@ void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
   QCOMPARE(items.size(), 5);
   QCOMPARE(items[0]->text(), QStringLiteral("Special &Labels"));
   QCOMPARE(items[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+L")));
-  QCOMPARE(items[1]->text(), QStringLiteral("Include &Folders..."));
+  QCOMPARE(items[1]->text(), QStringLiteral("&Include Folders..."));
   QVERIFY(items[2]->isSeparator());
   QCOMPARE(items[3]->text(), QStringLiteral("&AutoUpdate ASM"));
   QCOMPARE(items[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
@@ -357,6 +361,56 @@ void FrmMainTest::aDoubleClickCopiesTheHierarchyAndShowsProgress() {
   QCOMPARE(status->text(), done);
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(status->text(), QString());
+}
+
+void FrmMainTest::everyMenuItemHasAnAccessLetterOfItsOwn() {
+  frmMain& window = OpenWindow();
+  const auto letter = [](const QString& text) {
+    const qsizetype at = text.indexOf(QLatin1Char('&'));
+    return at < 0 || at + 1 >= text.size() ? QChar() : text.at(at + 1).toLower();
+  };
+  QList<QList<QAction*>> menus;
+  menus << window.menuBar()->actions();
+  for (QAction* item : window.menuBar()->actions()) {
+    if (item->menu() != nullptr) menus << item->menu()->actions();
+  }
+  for (const QList<QAction*>& menu : menus) {
+    QList<QChar> seen;
+    for (const QAction* item : menu) {
+      if (item->isSeparator()) continue;
+      const QChar access = letter(item->text());
+      QVERIFY2(!access.isNull(), qPrintable(item->text()));
+      QVERIFY2(!seen.contains(access), qPrintable(item->text()));
+      seen << access;
+    }
+  }
+}
+
+void FrmMainTest::aKeyOnAFileStartsARun_data() {
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("modifiers");
+  QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+  QTest::newRow("Enter") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+  QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+}
+
+void FrmMainTest::aKeyOnAFileStartsARun() {
+  QFETCH(int, key);
+  QFETCH(int, modifiers);
+  OpenWindow(Project(kProgram));
+  QGuiApplication::clipboard()->clear();
+  auto* files = Child<QListWidget>("filASM");
+
+  // The tab order leads from the drive picker to the files, which show where the focus is.
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+  QCOMPARE(QApplication::focusWidget(), files);
+  QVERIFY(files->currentItem() != nullptr);
+  QCOMPARE(files->currentItem()->text(), QStringLiteral("main.asm"));
+  QTest::keyClick(files, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+  QCOMPARE(QGuiApplication::clipboard()->text(), kHierarchy);
+  QCOMPARE(Child<QLabel>("lblStatus")->text(),
+           QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!"));
 }
 
 void FrmMainTest::aLongRunRepaintsTheStatusLineAtABoundedRate() {
@@ -469,6 +523,7 @@ void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis_data() {
   QTest::addColumn<bool>("flow");
   QTest::addColumn<QString>("hierarchy");
   QTest::addColumn<QString>("status");
+  QTest::addColumn<QString>("stack");
   // The project joins delay.asm, with its routine delay and the call it makes, and names
   // the processor; the classic analysis reads main.asm alone.
   QTest::newRow("flow analysis")
@@ -476,16 +531,20 @@ void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis_data() {
       << QStringLiteral(
              "; mainline\n;   init\n;   delay\n;     init\n"
              "; Stack: mainline 2; worst case 2 of 31 (PIC18F452)\n")
-      << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard! (MPLAB X project)");
+      << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard! (MPLAB X project)")
+      << QStringLiteral("Stack: mainline 2; worst case 2 of 31 (PIC18F452)");
+  // It takes the project's processor all the same.
   QTest::newRow("classic analysis")
       << false << QStringLiteral("; mainline\n;   init\n;   delay\n")
-      << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!");
+      << QStringLiteral("  main.asm: Program Hierarchy Copied to Clipboard!")
+      << QStringLiteral("Stack: mainline 1; worst case 1 of 31 (PIC18F452)");
 }
 
 void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis() {
   QFETCH(bool, flow);
   QFETCH(QString, hierarchy);
   QFETCH(QString, status);
+  QFETCH(QString, stack);
   const QByteArray project_file =
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<configurationDescriptor version=\"65\">\n"
@@ -512,6 +571,8 @@ void FrmMainTest::aProjectFolderIsReadWithFlowAnalysis() {
 
   QCOMPARE(QGuiApplication::clipboard()->text(), hierarchy);
   QCOMPARE(Child<QLabel>("lblStatus")->text(), status);
+  window_->ShowHierarchy();
+  QCOMPARE(Child<QLabel>("lblStack")->text(), stack);
 }
 
 void FrmMainTest::aMalformedProjectIsToldAndNothingIsCopied() {

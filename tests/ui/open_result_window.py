@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
-"""Drives the main window on $DISPLAY as a user would: double-clicks the first file of its file
-list, presses Ctrl+H, waits for the result window with the given title and closes it again.
+"""Drives the main window on $DISPLAY as a user would: clicks the first file of its file list
+and starts the run with Enter, presses Ctrl+H, waits for the result window with the given
+title, double-clicks a routine of its tree, asks for it in the editor with F4 and closes the
+window again.
 Usage: open_result_window.py MAIN_TITLE RESULT_TITLE"""
 
 import sys
@@ -15,24 +17,31 @@ from close_window import ask_to_close, wait_for_window
 # area (the menu bar above it may be of any height).
 CLIENT_HEIGHT = 300
 FIRST_FILE = (176 + 30, 8 + 8)
+# A row of the result window's tree at its first size, from its top left: below the stack line,
+# the tabs, the filter and the column heads, among the rows of the first two levels.
+A_ROUTINE = (60, 190)
 
 
-def click(d, x, y):
+def click(d, x, y, times=1):
     xtest.fake_input(d, X.MotionNotify, x=x, y=y)
-    for _ in range(2):
+    for _ in range(times):
         xtest.fake_input(d, X.ButtonPress, 1)
         xtest.fake_input(d, X.ButtonRelease, 1)
     d.sync()
 
 
-def press_ctrl(d, key):
-    control = d.keysym_to_keycode(XK.string_to_keysym("Control_L"))
-    letter = d.keysym_to_keycode(XK.string_to_keysym(key))
-    xtest.fake_input(d, X.KeyPress, control)
-    xtest.fake_input(d, X.KeyPress, letter)
-    xtest.fake_input(d, X.KeyRelease, letter)
-    xtest.fake_input(d, X.KeyRelease, control)
+def press(d, *keys):
+    codes = [d.keysym_to_keycode(XK.string_to_keysym(key)) for key in keys]
+    for code in codes:
+        xtest.fake_input(d, X.KeyPress, code)
+    for code in reversed(codes):
+        xtest.fake_input(d, X.KeyRelease, code)
     d.sync()
+
+
+def top_left(d, window):
+    origin = window.translate_coords(d.screen().root, 0, 0)
+    return -origin.x, -origin.y
 
 
 def main():
@@ -46,14 +55,20 @@ def main():
         return 1
     time.sleep(0.5)  # until the window has taken its place
     size = window.get_geometry()
-    origin = window.translate_coords(d.screen().root, 0, 0)
-    left, top = -origin.x, -origin.y
+    left, top = top_left(d, window)
     click(d, left + FIRST_FILE[0], top + size.height - CLIENT_HEIGHT + FIRST_FILE[1])
+    press(d, "Return")
     time.sleep(0.5)
-    press_ctrl(d, "h")
+    press(d, "Control_L", "h")
     result = wait_for_window(d, result_title)
     if result is None:
         return 1
+    time.sleep(0.5)
+    left, top = top_left(d, result)
+    click(d, left + A_ROUTINE[0], top + A_ROUTINE[1], times=2)
+    time.sleep(0.3)
+    press(d, "F4")
+    time.sleep(0.5)
     ask_to_close(d, result)
     return 0
 

@@ -26,6 +26,12 @@ void FakeShell::StartDetached(const std::string& program, const std::string& arg
   started.push_back(argument);
 }
 
+bool FakeShell::Start(const std::string& program, const std::vector<std::string>& arguments) {
+  commands.push_back({program});
+  commands.back().insert(commands.back().end(), arguments.begin(), arguments.end());
+  return !start_fails;
+}
+
 TestDesktop::TestDesktop()
     : store_file(folder.filePath(QStringLiteral("Tolvar.ini"))),
       server_name(QStringLiteral("plindo-test-") + QUuid::createUuid().toString(QUuid::Id128)),

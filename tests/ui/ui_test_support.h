@@ -24,12 +24,15 @@ class FakeShell : public Shell {
   int Open(const std::string& target) override;
   std::string FindBrowser(int& code) override;
   void StartDetached(const std::string& program, const std::string& argument) override;
+  bool Start(const std::string& program, const std::vector<std::string>& arguments) override;
 
   int open_code = kShellOk;
   int find_code = kShellOk;
   std::string browser = "/usr/bin/browser";
   std::vector<std::string> opened;
-  std::vector<std::string> started;  // program, then argument, for every start
+  std::vector<std::string> started;                // program, then argument, for every start
+  std::vector<std::vector<std::string>> commands;  // program and arguments, for every Start
+  bool start_fails = false;
 };
 
 /// A clipboard that refuses every text.
