@@ -70,11 +70,11 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   CliRun run = Run("--flow --format dot");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with(WithTextLineEnds("digraph program {\n"))) << run.out;
-  EXPECT_NE(run.out.find("\"mainline\" [label=\"mainline\\n2\", shape=box"), std::string::npos)
+  EXPECT_NE(run.out.find("n0 [label=\"mainline\\n2\", shape=box"), std::string::npos)
       << run.out;
-  EXPECT_NE(run.out.find("\"a\" -> \"c\" [style=dashed];"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("n1 -> n2 [style=dashed];"), std::string::npos) << run.out;
   CliRun shallow = Run("--flow --format dot --depth 1");
-  EXPECT_EQ(shallow.out.find("\"b\""), std::string::npos) << shallow.out;
+  EXPECT_EQ(shallow.out.find("label=\"b\\n"), std::string::npos) << shallow.out;
 }
 
 const std::string kMarker = "; program hierarchy\n";
