@@ -160,10 +160,41 @@ TEST_F(OutputsTest, MaxStackIsAGate) {
       EXPECT_NE(run.err.find("mainline -> a -> b"), std::string::npos) << run.err;
     }
   }
-  folder.Write("main.asm", " list p=18f452\nmainline call r\n goto mainline\nr call r\n return\n");
-  CliRun recursion = Run("--flow --max-stack auto");
-  EXPECT_EQ(recursion.exit_code, 5);
-  EXPECT_NE(recursion.err.find("unbounded"), std::string::npos) << recursion.err;
+}
+
+// Recursion has no bound in either analysis, however shallow the tree that shows it.
+TEST_F(OutputsTest, RecursionPassesNoStackLimit) {
+  for (const std::string program :
+       {" list p=18f452\nmainline call r\n goto mainline\nr call r\n return\n",
+        "mainline call a\n goto mainline\na call b\n return\nb call a\n return\n"}) {
+    folder.Write("main.asm", program);
+    for (const std::string analysis : {"", "--flow"}) {
+      CliRun gate = Run(analysis + " --max-stack 31");
+      EXPECT_EQ(gate.exit_code, 5) << analysis << program;
+      EXPECT_NE(gate.err.find("unbounded"), std::string::npos) << gate.err;
+      CliRun json = Run(analysis + " --format json");
+      ASSERT_EQ(json.exit_code, 0) << json.err;
+      const Json parsed = Json::parse(json.out);
+      EXPECT_EQ(parsed["worst_case"]["bounded"], false) << analysis << program;
+      EXPECT_EQ(parsed["roots"][0]["bounded"], false) << analysis << program;
+    }
+  }
+}
+
+// Beside JSON or DOT the diff goes to standard error, so that standard output still parses.
+TEST_F(OutputsTest, CheckWithJsonOrDotKeepsTheOutputWhole) {
+  folder.Write("main.asm", kMarker + kChecked);
+  for (const std::string format : {"json", "dot"}) {
+    CliRun run = Run("--check --format " + format);
+    EXPECT_EQ(run.exit_code, 4);
+    if (format == "json") {
+      EXPECT_EQ(Json::parse(run.out)["analysis"], "classic");
+    } else {
+      EXPECT_TRUE(run.out.ends_with(WithTextLineEnds("}\n"))) << run.out;
+    }
+    EXPECT_TRUE(run.err.starts_with(WithTextLineEnds(kDiffHead))) << run.err;
+    EXPECT_TRUE(run.err.ends_with(WithTextLineEnds(kStale))) << run.err;
+  }
 }
 
 TEST_F(OutputsTest, MainNotFoundNamesTheLabelAndLikelyEntryPoints) {
