@@ -1,0 +1,45 @@
+// Prints the words of the engine's instruction-set table, one a line as "KIND WORD", for the
+// extension's build to make the grammar's word lists from. A directive's kind is what it does
+// ("include", "macro", "endm", "data", "symbol", "section", "other"); an instruction's is
+// "control" when it changes the flow of control, else "instruction". Words the assembler does
+// not reserve are left out: they are naming conventions, not keywords.
+#include <cstdio>
+#include <string_view>
+
+#include "engine/common/instruction_set.h"
+
+namespace {
+
+std::string_view KindOf(const plindo::WordInfo& info) {
+  switch (info.directive) {
+    case plindo::Directive::kNone:
+      return info.flow == plindo::Flow::kNone ? "instruction" : "control";
+    case plindo::Directive::kInclude:
+      return "include";
+    case plindo::Directive::kMacro:
+      return "macro";
+    case plindo::Directive::kEndm:
+      return "endm";
+    case plindo::Directive::kData:
+      return "data";
+    case plindo::Directive::kSymbol:
+      return "symbol";
+    case plindo::Directive::kSection:
+      return "section";
+    case plindo::Directive::kOther:
+      break;
+  }
+  return "other";
+}
+
+}  // namespace
+
+int main() {
+  for (const plindo::WordInfo& info : plindo::InstructionSet()) {
+    if (!info.reserved) continue;
+    const std::string_view kind = KindOf(info);
+    std::printf("%.*s %.*s\n", static_cast<int>(kind.size()), kind.data(),
+                static_cast<int>(info.word.size()), info.word.data());
+  }
+  return std::fflush(stdout) == 0 ? 0 : 1;
+}

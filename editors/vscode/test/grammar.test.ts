@@ -1,0 +1,323 @@
+// The generated grammar on the examples and on lines of every notation: each row names tokens
+// of one line and a scope each must carry; the files are tokenized whole, line after line, so
+// that what one line opens (a macro definition) holds for the next.
+import * as assert from 'node:assert/strict';
+import * as fs from 'node:fs';
+import * as path from 'node:path';
+import { before, describe, test } from 'node:test';
+import * as oniguruma from 'vscode-oniguruma';
+import * as textmate from 'vscode-textmate';
+
+const extension = path.join(__dirname, '..', '..');
+const repository = path.join(extension, '..', '..');
+const grammarPath = path.join(extension, 'syntaxes', 'pic-asm.tmLanguage.json');
+
+interface Token {
+  text: string;
+  scopes: string[];
+}
+
+// A scope and the scopes below it: constant.numeric holds constant.numeric.hex.pic-asm.
+function within(scopes: string[], scope: string): boolean {
+  return scopes.some((held) => held === scope || held.startsWith(scope + '.'));
+}
+
+interface Row {
+  line: string;
+  /** Tokens of the line, in order, and a scope each must carry. */
+  expect: [token: string, scope: string][];
+  /** Scopes no token of the line may carry. */
+  absent?: string[];
+}
+
+const label = 'entity.name.function.label.pic-asm';
+const instruction = 'keyword.other.instruction.pic-asm';
+const control = 'keyword.control.instruction.pic-asm';
+const directive = 'support.function.directive.pic-asm';
+const include = 'keyword.control.directive.include.pic-asm';
+const preprocessor = 'keyword.control.directive.preprocessor.pic-asm';
+const comment = 'comment.line.semicolon.pic-asm';
+const hex = 'constant.numeric.hex.pic-asm';
+const binary = 'constant.numeric.binary.pic-asm';
+const decimal = 'constant.numeric.decimal.pic-asm';
+const octal = 'constant.numeric.octal.pic-asm';
+const character = 'constant.character.pic-asm';
+const anyNumber = 'constant.numeric';
+
+const examples: Record<string, Row[]> = {
+  'examples/blinky/main.asm': [
+    {
+      line: '; Program Hierarchy',
+      expect: [
+        [';', 'punctuation.definition.comment.pic-asm'],
+        ['Program Hierarchy', comment],
+      ],
+    },
+    {
+      line: '                list    p=18f452',
+      expect: [
+        ['list', directive],
+        ['18f452', 'support.constant.processor.pic-asm'],
+      ],
+      absent: [anyNumber],
+    },
+    {
+      line: '                errorlevel -302         ; operands use the access bank',
+      expect: [
+        ['errorlevel', directive],
+        ['302', 'constant.numeric.integer.pic-asm'],
+        ['operands use the access bank', comment],
+      ],
+    },
+    {
+      line: '                include <p18f452.inc>',
+      expect: [
+        ['include', include],
+        ['<p18f452.inc>', 'string.quoted.other.lt-gt.include.pic-asm'],
+      ],
+    },
+    {
+      line: '                include "macros.inc"',
+      expect: [['"macros.inc"', 'string.quoted.double.include.pic-asm']],
+    },
+    {
+      line: 'ms_count        equ     0x00            ; milliseconds left in delay_ms',
+      expect: [
+        ['ms_count', 'variable.other.constant.pic-asm'],
+        ['equ', directive],
+        ['0x00', hex],
+      ],
+      absent: [label],
+    },
+    {
+      line: '                org     0x0008',
+      expect: [
+        ['org', directive],
+        ['0x0008', hex],
+      ],
+    },
+    { line: 'mainline', expect: [['mainline', label]] },
+    {
+      line: '                rcall   init',
+      expect: [['rcall', control]],
+      absent: [label],
+    },
+    {
+      line: '                slow_flash LATB, 0',
+      expect: [['slow_flash', 'entity.name.function.macro.call.pic-asm']],
+      absent: [label],
+    },
+    {
+      line: "                movlw   b'10000111'             ; on, 16 bit, prescaler 1:256",
+      expect: [
+        ['movlw', instruction],
+        ["b'10000111'", binary],
+        ['on, 16 bit, prescaler 1:256', comment],
+      ],
+    },
+    {
+      line: "                movlw   d'25'                   ; 9600 baud at 4 MHz",
+      expect: [["d'25'", decimal]],
+    },
+    {
+      line: '                decfsz  ms_count, F, ACCESS',
+      expect: [['decfsz', control]],
+      absent: [anyNumber, label],
+    },
+    { line: '                retfie  FAST', expect: [['retfie', control]] },
+    { line: '                end', expect: [['end', directive]], absent: [label] },
+  ],
+  'examples/blinky/macros.inc': [
+    {
+      line: 'wait_ms         macro   millis',
+      expect: [
+        ['wait_ms', 'entity.name.function.macro.pic-asm'],
+        ['macro', 'keyword.control.directive.macro.pic-asm'],
+        ['millis', 'variable.parameter.macro.pic-asm'],
+      ],
+      absent: [label],
+    },
+    {
+      line: 'flash           macro   port, pin, pause',
+      expect: [
+        ['port', 'variable.parameter.macro.pic-asm'],
+        ['pin', 'variable.parameter.macro.pic-asm'],
+        ['pause', 'variable.parameter.macro.pic-asm'],
+      ],
+    },
+    {
+      line: '                btg     port, pin, ACCESS',
+      expect: [['btg', 'meta.macro.pic-asm']],
+    },
+    {
+      line: '                endm',
+      expect: [['endm', 'keyword.control.directive.macro.pic-asm']],
+    },
+    {
+      line: "                wait_ms d'100'",
+      expect: [["d'100'", decimal]],
+    },
+  ],
+  'examples/stackcheck/main.asm': [
+    {
+      line: '        if LOG_LEVEL > 0',
+      expect: [
+        ['if', directive],
+        ['0', anyNumber],
+      ],
+    },
+    { line: '    ifdef DEBUG_LOG', expect: [['ifdef', directive]], absent: [label] },
+    { line: "                movlw   'k'", expect: [["'k'", character]] },
+    {
+      line: '                goto    acknowledge     ; tail jump: acknowledge returns for us',
+      expect: [
+        ['goto', control],
+        ['tail jump: acknowledge returns for us', comment],
+      ],
+    },
+    { line: 'log_start', expect: [['log_start', label]] },
+  ],
+  'examples/stackcheck/config.inc': [
+    {
+      line: '#define DEBUG_LOG               ; send a start message and wait for it',
+      expect: [
+        ['#define', preprocessor],
+        ['DEBUG_LOG', 'entity.name.constant.preprocessor.pic-asm'],
+        ['send a start message and wait for it', comment],
+      ],
+    },
+  ],
+};
+
+// Notations and words the examples do not use, as a source of their own.
+const notations: Row[] = [
+  { line: '        movlw   0x1F', expect: [['0x1F', hex]] },
+  { line: "        movlw   h'1F'", expect: [["h'1F'", hex]] },
+  { line: '        movlw   1Fh', expect: [['1Fh', hex]] },
+  { line: "        movlw   B'0101'", expect: [["B'0101'", binary]] },
+  { line: "        movlw   d'10'", expect: [["d'10'", decimal]] },
+  { line: '        movlw   .10', expect: [['.10', decimal]] },
+  { line: "        movlw   o'17'", expect: [["o'17'", octal]] },
+  { line: '        movlw   17o', expect: [['17o', octal]] },
+  { line: "        movlw   A'c'", expect: [["A'c'", character]] },
+  { line: "        movlw   ';'", expect: [["';'", character]], absent: [comment] },
+  { line: '        goto    $-1', expect: [['$', 'variable.language.here.pic-asm']] },
+  {
+    line: '        movwf   delay1h, BANKED',
+    expect: [['movwf', instruction]],
+    absent: [anyNumber],
+  },
+  {
+    line: 'loop:   tblrd*+',
+    expect: [
+      ['loop', label],
+      [':', 'punctuation.separator.label.pic-asm'],
+      ['tblrd*+', instruction],
+    ],
+  },
+  { line: 'MOVLW 5', expect: [['MOVLW', instruction]], absent: [label] },
+  { line: 'done:return', expect: [['done', label], ['return', control]] },
+  { line: 'next_1 nop', expect: [['next_1', label], ['nop', instruction]] },
+  { line: '        movlp   0x08', expect: [['movlp', instruction]] },
+  { line: '        moviw   ++FSR0', expect: [['moviw', instruction]] },
+  { line: '        brw', expect: [['brw', control]] },
+  { line: '        option', expect: [['option', instruction]] },
+  { line: '        tris    6', expect: [['tris', instruction]] },
+  { line: '        callw', expect: [['callw', control]] },
+  { line: '#ifdef  DEBUG_LOG', expect: [['#ifdef', preprocessor]] },
+  { line: '#include <p16f1829.inc>', expect: [['#include', include]] },
+  {
+    line: 'table   db      "on;off", 0',
+    expect: [
+      ['table', label],
+      ['db', directive],
+      ['on;off', 'string.quoted.double.pic-asm'],
+    ],
+    absent: [comment],
+  },
+  { line: 'step    macro   count', expect: [['count', 'variable.parameter.macro.pic-asm']] },
+  {
+    line: '        local   again, done',
+    expect: [
+      ['local', 'keyword.control.directive.macro.pic-asm'],
+      ['again', 'variable.other.local.pic-asm'],
+      ['done', 'variable.other.local.pic-asm'],
+    ],
+  },
+  { line: 'again   decfsz  count, F', expect: [['again', label], ['decfsz', control]] },
+  { line: '        endm', expect: [['endm', 'keyword.control.directive.macro.pic-asm']] },
+  { line: 'after', expect: [['after', label]], absent: ['meta.macro.pic-asm'] },
+];
+
+let grammar: textmate.IGrammar;
+
+before(async () => {
+  await oniguruma.loadWASM(fs.readFileSync(require.resolve('vscode-oniguruma/release/onig.wasm')));
+  const registry = new textmate.Registry({
+    onigLib: Promise.resolve({
+      createOnigScanner: (patterns) => new oniguruma.OnigScanner(patterns),
+      createOnigString: (text) => new oniguruma.OnigString(text),
+    }),
+    loadGrammar: async (scopeName) =>
+      scopeName === 'source.pic-asm'
+        ? textmate.parseRawGrammar(fs.readFileSync(grammarPath, 'utf8'), grammarPath)
+        : null,
+  });
+  const loaded = await registry.loadGrammar('source.pic-asm');
+  assert.ok(loaded, `${grammarPath} did not load`);
+  grammar = loaded;
+});
+
+function tokenize(lines: string[]): Token[][] {
+  let state = textmate.INITIAL;
+  return lines.map((line) => {
+    const result = grammar.tokenizeLine(line, state);
+    state = result.ruleStack;
+    return result.tokens.map((token) => ({
+      text: line.slice(token.startIndex, token.endIndex),
+      scopes: token.scopes,
+    }));
+  });
+}
+
+function check(row: Row, tokens: Token[]): void {
+  let from = 0;
+  for (const [text, scope] of row.expect) {
+    const at = tokens.findIndex((token, index) => index >= from && token.text.trim() === text);
+    assert.notEqual(at, -1, `no token "${text}" in ${JSON.stringify(tokens)}`);
+    assert.ok(
+      within(tokens[at].scopes, scope),
+      `"${text}" has ${tokens[at].scopes.join(' ')}, not ${scope}`,
+    );
+    from = at + 1;
+  }
+  for (const scope of row.absent ?? []) {
+    const holder = tokens.find((token) => within(token.scopes, scope));
+    assert.equal(holder, undefined, `"${holder?.text}" has ${scope}`);
+  }
+}
+
+function checkSource(lines: string[], rows: Row[]): void {
+  const tokens = tokenize(lines);
+  for (const row of rows) {
+    const index = lines.indexOf(row.line);
+    assert.notEqual(index, -1, `no line ${JSON.stringify(row.line)}`);
+    check(row, tokens[index]);
+  }
+}
+
+describe('grammar', () => {
+  for (const [file, rows] of Object.entries(examples)) {
+    test(file, () => {
+      const text = fs.readFileSync(path.join(repository, file), 'utf8');
+      checkSource(text.split(/\r\n|\r|\n/), rows);
+    });
+  }
+
+  test('every notation', () => {
+    checkSource(
+      notations.map((row) => row.line),
+      notations,
+    );
+  });
+});
