@@ -99,6 +99,7 @@ struct Run {
   explicit Run(const std::string& run_folder) : folder(run_folder), host(run_folder) {
     settings.sMplabPath = GetMplabPath();
     settings.bAutoUpdate = false;
+    ctx.sFName = kMainFile;
   }
 
   /// The results every run starts from.
@@ -108,26 +109,26 @@ struct Run {
     MacroTable& macros = results.first.macros;
     switch (pass) {
       case Pass::kFirstPass:
-        results.first = FirstPass(ctx, JoinPath(folder, kMainFile), kMainFile);
+        results.first = FirstPass(ctx, JoinPath(folder, kMainFile));
         break;
       case Pass::kGetMacroCalls:
-        GetMacroCalls(ctx, results.first.files, macros, kMainFile);
+        GetMacroCalls(ctx, results.first.files, macros);
         break;
       case Pass::kExpandMacros:
-        while (ExpandMacros(ctx, macros, results.chains, kMainFile)) {
+        while (ExpandMacros(ctx, macros, results.chains)) {
         }
         break;
       case Pass::kKillMacroDuplicates:
-        KillMacroDuplicates(ctx, macros, kMainFile);
+        KillMacroDuplicates(ctx, macros);
         break;
       case Pass::kGetSubCalls:
-        results.subs = GetSubCalls(ctx, results.first.files, macros, kMainFile);
+        results.subs = GetSubCalls(ctx, results.first.files, macros);
         break;
       case Pass::kKillSubDuplicates:
-        KillSubDuplicates(ctx, results.subs, kMainFile);
+        KillSubDuplicates(ctx, results.subs);
         break;
       case Pass::kGenerateHierarchy:
-        benchmark::DoNotOptimize(GenerateHierarchy(ctx, results.subs, kMainFile));
+        benchmark::DoNotOptimize(GenerateHierarchy(ctx, results.subs));
         break;
     }
   }
@@ -203,7 +204,7 @@ void BM_ProcessFile(benchmark::State& timing, const Project* project) {
   DiscardingClipboard clipboard;
   std::size_t entries = 0;
   for (auto _ : timing) {
-    RunResult result = ProcessFile(run.ctx, clipboard, run.folder, kMainFile);
+    RunResult result = ProcessFile(run.ctx, clipboard, run.folder);
     if (result.outcome != RunOutcome::kTextOut) timing.SkipWithError(result.failure.reason.c_str());
     entries = result.hierarchy.entries.size();
   }

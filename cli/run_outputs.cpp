@@ -14,15 +14,15 @@
 namespace plindo {
 namespace {
 
-/// The lines of a file's text: a line ends at LF, CR LF or CR, as in every source.
+/// The lines of a file's text, as every source is read; a diff shows the file's bytes as they
+/// stand, so a byte-order mark stays at the front of the first line.
 std::vector<std::string> Lines(const std::string& text) {
+  LineReader reader(text);
   std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string::npos) end = text.size();
-    lines.push_back(text.substr(start, end - start));
-    start = end + (text.compare(end, 2, "\r\n") == 0 ? 2 : 1);
+  for (std::string_view line; reader.Next(line);) lines.emplace_back(line);
+  if (reader.HasByteOrderMark()) {
+    if (lines.empty()) lines.emplace_back();
+    lines.front().insert(0, kByteOrderMark);
   }
   return lines;
 }
@@ -58,10 +58,10 @@ std::string DeepestChains(const CallGraphView& view) {
 
 int GateStack(const CliOptions& options, const CallGraphView& view, const std::string& name,
               std::FILE* err) {
-  const int limit = *options.max_stack == "auto" ? view.stack_limit : std::stoi(*options.max_stack);
-  if (view.worst_bounded && view.worst_depth <= limit) return kExitDone;
-  const std::string worst = view.worst_bounded
-                                ? "the worst case " + std::to_string(view.worst_depth)
+  const int limit = *options.max_stack == "auto" ? view.worst.limit : std::stoi(*options.max_stack);
+  if (view.worst.bounded && view.worst.depth <= limit) return kExitDone;
+  const std::string worst = view.worst.bounded
+                                ? "the worst case " + std::to_string(view.worst.depth)
                                 : std::string("the worst case, unbounded through recursion,");
   PrintLine(err, name + ": " + worst + " passes the stack limit of " + std::to_string(limit) +
                      ": " + DeepestChains(view));

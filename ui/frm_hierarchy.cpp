@@ -192,7 +192,7 @@ void frmHierarchy::ShowStackLine() {
     case RunOutcome::kUpdated:
     case RunOutcome::kTextOut:
       text = FromLatin1(view_.stack_line);
-      alert = view_.OverLimit();
+      alert = view_.worst.OverLimit();
       break;
     case RunOutcome::kMainNotFound:
       text = QStringLiteral("The main label was not found: no hierarchy.");

@@ -8,17 +8,16 @@
 
 namespace plindo {
 
-CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path,
-                          const std::string& sFName) {
-  FirstPassResult first = FirstPass(ctx, chosen_path, sFName);
+CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path) {
+  FirstPassResult first = FirstPass(ctx, chosen_path);
   CallAnalysis analysis{std::move(first.files), std::move(first.macros), {}};
-  GetMacroCalls(ctx, analysis.files, analysis.macros, sFName);
+  GetMacroCalls(ctx, analysis.files, analysis.macros);
   MacroChains chains;
-  while (ExpandMacros(ctx, analysis.macros, chains, sFName)) {
+  while (ExpandMacros(ctx, analysis.macros, chains)) {
   }
-  KillMacroDuplicates(ctx, analysis.macros, sFName);
-  analysis.subs = GetSubCalls(ctx, analysis.files, analysis.macros, sFName);
-  KillSubDuplicates(ctx, analysis.subs, sFName);
+  KillMacroDuplicates(ctx, analysis.macros);
+  analysis.subs = GetSubCalls(ctx, analysis.files, analysis.macros);
+  KillSubDuplicates(ctx, analysis.subs);
   return analysis;
 }
 

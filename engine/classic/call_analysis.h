@@ -18,7 +18,6 @@ struct CallAnalysis {
 
 /// The passes from the first pass to the removal of the subroutines' repeats, on the chosen
 /// file at `chosen_path` and the files it includes.
-CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path,
-                          const std::string& sFName);
+CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path);
 
 }  // namespace plindo

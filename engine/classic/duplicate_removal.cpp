@@ -35,16 +35,16 @@ void KillDuplicates(CList& lstList) {
   if (kept.size() != items.size()) lstList.Assign(std::move(kept));
 }
 
-void KillMacroDuplicates(RunContext& ctx, MacroTable& macros, const std::string& sFName) {
+void KillMacroDuplicates(RunContext& ctx, MacroTable& macros) {
   for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
-    ctx.Status(sFName, ": Killing Duplicates... (", macros.lstMacros.Entry(i), ")");
+    ctx.Status(": Killing Duplicates... (", macros.lstMacros.Entry(i), ")");
     KillDuplicates(macros.MacroCalls.Item(i));
   }
 }
 
-void KillSubDuplicates(RunContext& ctx, Subroutines& subs, const std::string& sFName) {
+void KillSubDuplicates(RunContext& ctx, Subroutines& subs) {
   for (int32_t i = 0; i < subs.lstSubs.Count(); ++i) {
-    ctx.Status(sFName, ": Killing Duplicates... (", subs.lstSubs.Entry(i), ")");
+    ctx.Status(": Killing Duplicates... (", subs.lstSubs.Entry(i), ")");
     subs.SubCalls.KillDuplicates(i);
   }
 }

@@ -11,7 +11,7 @@ namespace plindo {
 
 /// Keeps the first occurrence of every entry, in order.
 void KillDuplicates(CList& lstList);
-void KillMacroDuplicates(RunContext& ctx, MacroTable& macros, const std::string& sFName);
-void KillSubDuplicates(RunContext& ctx, Subroutines& subs, const std::string& sFName);
+void KillMacroDuplicates(RunContext& ctx, MacroTable& macros);
+void KillSubDuplicates(RunContext& ctx, Subroutines& subs);
 
 }  // namespace plindo

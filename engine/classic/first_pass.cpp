@@ -91,8 +91,7 @@ void QueueNextModule(const RunContext& ctx, std::size_t& next, WorkingList& lstF
 
 }  // namespace
 
-FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
-                          const std::string& sFName) {
+FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path) {
   FirstPassResult result;
   FolderListings listings(ctx.files);
   result.files.lstFiles.Add(chosen_path);
@@ -101,7 +100,7 @@ FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
   // queued, may hold the marker: an include may share its bare name.
   std::size_t next_module = 0;
   WorkingList& lstFiles = result.files.lstFiles;
-  ForEachQueuedFile(ctx, lstFiles, sFName, ": Getting Macro Names...",
+  ForEachQueuedFile(ctx, lstFiles, ": Getting Macro Names...",
                     [&](int32_t position, const std::string& path) {
                       ReadFile(ctx, listings, path, position == 0, result);
                       if (position + 1 == lstFiles.Count()) {

@@ -16,7 +16,6 @@ struct FirstPassResult {
 /// Reads the chosen file at `chosen_path`, then every include it leads to, once each in
 /// queue order: queues its includes, collects the macro definitions and notes whether the
 /// chosen file holds the marker. Files are read as they are; none is written.
-FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path,
-                          const std::string& sFName);
+FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path);
 
 }  // namespace plindo

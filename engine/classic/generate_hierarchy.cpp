@@ -42,7 +42,8 @@ class HierarchyBuilder {
     }
   }
 
-  int32_t Depth() const { return depth_; }
+  /// The deepest level of the tree: a root stands at level 0.
+  int32_t LastLevel() const { return last_level_; }
   Hierarchy Take() { return std::move(hierarchy_); }
 
  private:
@@ -73,7 +74,7 @@ class HierarchyBuilder {
                        " entries; nothing was written or copied");
     }
     hierarchy_.entries.push_back({name, level});
-    if (level > depth_) depth_ = level;
+    if (level > last_level_) last_level_ = level;
   }
 
   Subroutines& subs_;
@@ -81,7 +82,7 @@ class HierarchyBuilder {
   Hierarchy hierarchy_;
   std::vector<Frame> stack_;
   std::unordered_map<std::string_view, int32_t, StringHash> ancestors_;
-  int32_t depth_ = 0;
+  int32_t last_level_ = 0;
 };
 
 /// The one interrupt slot besides the high-priority one holds the single-level or the
@@ -94,10 +95,9 @@ RootKind InterruptSlotKind(const Settings& settings, Subroutines& subs) {
 
 }  // namespace
 
-std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
-                                           const std::string& sFName) {
+std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs) {
   if (subs.iMainSub == -1) {
-    ctx.Status(sFName, ": Terminated, Main not found!");
+    ctx.Status(": Terminated, Main not found!");
     return std::nullopt;
   }
   HierarchyBuilder builder(subs);
@@ -106,8 +106,8 @@ std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
   if (subs.bIntHighFound) builder.AddTree(RootKind::kInterruptHigh, subs.iIntHighSub);
   // Built depth first; the levels are reported as a level-by-level build meets them, up to
   // the first level that adds nothing.
-  for (int32_t level = 0; level <= builder.Depth(); ++level) {
-    ctx.Status(sFName, ": Generating Level ", std::to_string(level), "...");
+  for (int32_t level = 0; level <= builder.LastLevel(); ++level) {
+    ctx.Status(": Generating Level ", std::to_string(level), "...");
   }
   return builder.Take();
 }

@@ -11,7 +11,6 @@ namespace plindo {
 
 /// Builds the hierarchy from the subroutines' call lists; no value when there is no main
 /// routine. Raises LimitError when it would pass kMaxHierarchyEntries.
-std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs,
-                                           const std::string& sFName);
+std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs);
 
 }  // namespace plindo

@@ -87,10 +87,9 @@ class MacroBodyWalk {
 
 }  // namespace
 
-void GetMacroCalls(RunContext& ctx, const SourceFiles& files, MacroTable& macros,
-                   const std::string& sFName) {
+void GetMacroCalls(RunContext& ctx, const SourceFiles& files, MacroTable& macros) {
   MacroBodyWalk walk(ctx, macros);
-  ForEachQueuedFile(ctx, files.lstFiles, sFName, ": Getting Macro Calls...",
+  ForEachQueuedFile(ctx, files.lstFiles, ": Getting Macro Calls...",
                     [&](int32_t, const std::string& path) { walk.ReadFile(path); });
 }
 

@@ -9,7 +9,6 @@
 namespace plindo {
 
 /// Records, per macro, the calls and macro invocations of its body in MacroCalls.
-void GetMacroCalls(RunContext& ctx, const SourceFiles& files, MacroTable& macros,
-                   const std::string& sFName);
+void GetMacroCalls(RunContext& ctx, const SourceFiles& files, MacroTable& macros);
 
 }  // namespace plindo

@@ -8,6 +8,7 @@
 
 #include "engine/classic/call_entries.h"
 #include "engine/common/name_index.h"
+#include "engine/common/strong_components.h"
 #include "engine/common/tokenizer.h"
 
 // Passes rebuild every list from the lists as they stand: a chain of macros that each invoke
@@ -106,8 +107,7 @@ class ListBuilder {
 
 /// The macros each macro's list can bring into play, as edges grouped by macro.
 struct InvocationGraph {
-  std::vector<int32_t> first;  // the edges of macro i are to[first[i]] .. to[first[i + 1] - 1]
-  std::vector<int32_t> to;
+  AdjacencyLists edges;
   std::vector<char> passes_on;  // its body passes a parameter reference as an argument
   std::vector<char> invoked;    // an edge leads to it
   bool has_invocation = false;  // some body holds an invocation entry
@@ -137,72 +137,16 @@ InvocationGraph BuildGraph(const std::vector<CList*>& lists, const FirstIndex& m
       }
     }
   }
-  graph.first.assign(count + 1, 0);
-  for (const auto& [from, to] : edges) ++graph.first[from + 1];
-  for (int32_t i = 0; i < count; ++i) graph.first[i + 1] += graph.first[i];
-  graph.to.resize(edges.size());
-  std::vector<int32_t> next(graph.first.begin(), graph.first.end() - 1);
+  graph.edges.first.assign(count + 1, 0);
+  for (const auto& [from, to] : edges) ++graph.edges.first[from + 1];
+  for (int32_t i = 0; i < count; ++i) graph.edges.first[i + 1] += graph.edges.first[i];
+  graph.edges.to.resize(edges.size());
+  std::vector<int32_t> next(graph.edges.first.begin(), graph.edges.first.end() - 1);
   for (const auto& [from, to] : edges) {
-    graph.to[next[from]++] = to;
+    graph.edges.to[next[from]++] = to;
     graph.invoked[to] = 1;
   }
   return graph;
-}
-
-/// The strongly connected components (Tarjan's algorithm without recursion, as chains of
-/// macros can be deep): `order` holds the macros component by component, each component
-/// after every component it reaches.
-struct Components {
-  std::vector<int32_t> of;
-  std::vector<int32_t> order;
-  std::vector<int32_t> size;
-};
-
-Components FindComponents(const InvocationGraph& graph) {
-  const int32_t count = static_cast<int32_t>(graph.first.size()) - 1;
-  Components found;
-  found.of.assign(count, -1);
-  std::vector<int32_t> index(count, -1), low(count, 0), stack;
-  std::vector<char> on_stack(count, 0);
-  std::vector<std::pair<int32_t, int32_t>> walk;  // a macro and its next edge
-  int32_t visited = 0;
-  auto enter = [&](int32_t v) {
-    index[v] = low[v] = visited++;
-    stack.push_back(v);
-    on_stack[v] = 1;
-    walk.emplace_back(v, graph.first[v]);
-  };
-  for (int32_t root = 0; root < count; ++root) {
-    if (index[root] >= 0) continue;
-    enter(root);
-    while (!walk.empty()) {
-      const int32_t v = walk.back().first;
-      if (walk.back().second < graph.first[v + 1]) {
-        const int32_t w = graph.to[walk.back().second++];
-        if (index[w] < 0) {
-          enter(w);
-        } else if (on_stack[w]) {
-          low[v] = std::min(low[v], index[w]);
-        }
-        continue;
-      }
-      walk.pop_back();
-      if (!walk.empty()) low[walk.back().first] = std::min(low[walk.back().first], low[v]);
-      if (low[v] != index[v]) continue;
-      const int32_t component = static_cast<int32_t>(found.size.size());
-      found.size.push_back(0);
-      int32_t w;
-      do {
-        w = stack.back();
-        stack.pop_back();
-        on_stack[w] = 0;
-        found.of[w] = component;
-        found.order.push_back(w);
-        ++found.size[component];
-      } while (w != v);
-    }
-  }
-  return found;
 }
 
 class Expansion {
@@ -220,7 +164,7 @@ class Expansion {
   bool Start() {
     const int32_t count = static_cast<int32_t>(lists_.size());
     const InvocationGraph graph = BuildGraph(lists_, macros_);
-    const Components components = FindComponents(graph);
+    const StrongComponents components = FindStrongComponents(graph.edges);
     chains_.pending.assign(count, 0);
     chains_.recursive.assign(count, 0);
     chains_.chained.assign(count, 0);
@@ -230,8 +174,8 @@ class Expansion {
       bool cycle = components.size[components.of[v]] > 1;
       bool reaches_cycle = false;
       bool below = false;
-      for (int32_t e = graph.first[v]; e < graph.first[v + 1]; ++e) {
-        const int32_t w = graph.to[e];
+      for (int32_t e = graph.edges.first[v]; e < graph.edges.first[v + 1]; ++e) {
+        const int32_t w = graph.edges.to[e];
         if (w == v) cycle = true;
         if (components.of[w] == components.of[v]) continue;
         if (chains_.chained[w]) reaches_cycle = true;
@@ -352,13 +296,12 @@ class Expansion {
 
 }  // namespace
 
-bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains,
-                  const std::string& sFName) {
+bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains) {
   Expansion expansion(macros, chains);
   bool met = false;
   if (!chains.started) met = expansion.Start();
   for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
-    ctx.Status(sFName, ": Expanding Macros... (", macros.lstMacros.Entry(i), ")");
+    ctx.Status(": Expanding Macros... (", macros.lstMacros.Entry(i), ")");
     if (chains.pending[i] && expansion.ExpandList(i)) met = true;
   }
   return met;

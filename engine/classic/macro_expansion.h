@@ -24,7 +24,6 @@ struct MacroChains {
 /// One expansion pass over MacroCalls: every invocation entry is replaced by the invoked
 /// macro's entries, its arguments put in for their parameter references. True when it met an
 /// invocation entry; the caller repeats it until it returns false.
-bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains,
-                  const std::string& sFName);
+bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains);
 
 }  // namespace plindo

@@ -152,10 +152,9 @@ class SubroutineWalk {
 
 }  // namespace
 
-Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros,
-                        const std::string& sFName) {
+Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros) {
   SubroutineWalk walk(ctx, macros);
-  ForEachQueuedFile(ctx, files.lstFiles, sFName, ": Getting Subroutine Calls...",
+  ForEachQueuedFile(ctx, files.lstFiles, ": Getting Subroutine Calls...",
                     [&](int32_t, const std::string& path) { walk.ReadFile(path); });
   return walk.Take();
 }

@@ -11,7 +11,6 @@ namespace plindo {
 
 /// Walks every source file, classifying labels into subroutines and recording, for each
 /// label, the names called from it to the end of its subroutine.
-Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros,
-                        const std::string& sFName);
+Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros);
 
 }  // namespace plindo

@@ -14,7 +14,6 @@ namespace plindo {
 namespace {
 
 constexpr std::size_t kChunkSize = 1 << 16;
-constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 /// Sets bit i of `bits` for every byte i of `bytes` equal to `a` or `b`.
 void MarkBytes(std::string_view bytes, char a, char b, std::vector<uint64_t>& bits) {
@@ -104,6 +103,7 @@ ChunkReader::ChunkReader(FileSystem& files, const std::string& path)
 }
 
 std::string_view ChunkReader::NextChunk() {
+  if (!file_) return std::exchange(text_, std::string_view());
   std::error_code error;
   std::size_t count = file_->Read(buffer_.get(), kChunkSize, error);
   if (error) throw FileError(path_, "Could not read " + path_ + ": " + error.message());

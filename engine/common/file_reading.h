@@ -11,17 +11,23 @@
 
 namespace plindo {
 
+/// The UTF-8 byte-order mark some editors put at the start of a file.
+inline constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
 /// Reads a file in large pieces; a file that cannot be opened or read raises FileError.
 class ChunkReader {
  public:
   ChunkReader(FileSystem& files, const std::string& path);
+  /// Hands out a text already in memory, as one piece.
+  explicit ChunkReader(std::string_view text) : text_(text) {}
   /// The next piece of the file, empty at its end.
   std::string_view NextChunk();
 
  private:
   std::string path_;
-  std::unique_ptr<InputFile> file_;
+  std::unique_ptr<InputFile> file_;  // null for a text in memory
   std::unique_ptr<char[]> buffer_;
+  std::string_view text_;
 };
 
 /// Reads a file byte by byte (through ChunkReader's buffer).
@@ -45,6 +51,8 @@ class LineReader {
 
   /// `watched` names the letter pairs NextWatched looks for.
   LineReader(FileSystem& files, const std::string& path, std::vector<LetterPair> watched = {});
+  /// Reads the lines of a text already in memory.
+  explicit LineReader(std::string_view text) : chunks_(text) {}
   bool Next(std::string_view& line);
   /// Like Next, but passes over lines that hold none of the watched letter pairs (and so
   /// none of the words they come from) without looking at them one by one.

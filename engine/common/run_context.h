@@ -26,13 +26,17 @@ struct RunContext {
   std::string failed_in;
   int64_t failed_at = 0;
 
-  /// Shows "  " + file name + the parts, the form of every progress text.
+  /// The name of the file being analysed, as the progress texts show it.
+  std::string sFName;
+
+  /// Records a warning: something the run went on past, told to the user at its end.
   void Warn(std::string kind, std::string file, int64_t line, std::string message) {
     warnings.push_back({std::move(kind), std::move(file), line, std::move(message)});
   }
 
+  /// Shows "  " + sFName + the parts, the form of every progress text.
   template <typename... Parts>
-  void Status(const std::string& sFName, const Parts&... parts) const {
+  void Status(const Parts&... parts) const {
     if (!host.ShowsProgress()) return;
     std::string text = "  ";
     text += sFName;

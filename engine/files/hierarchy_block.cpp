@@ -56,7 +56,7 @@ class BlockWriter {
   void WriteLine(std::string_view line) {
     if (!started_) {
       started_ = true;
-      if (reader_.HasByteOrderMark()) out_.Write("\xEF\xBB\xBF");
+      if (reader_.HasByteOrderMark()) out_.Write(kByteOrderMark);
     }
     out_.Write(line);
     out_.Write(LineEnd());

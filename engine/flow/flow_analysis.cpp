@@ -60,12 +60,11 @@ class TreeBuilder {
 
 }  // namespace
 
-FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path,
-                         const std::string& sFName) {
-  FlowProgram program = ReadFlowProgram(ctx, chosen_path, sFName);
+FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path) {
+  FlowProgram program = ReadFlowProgram(ctx, chosen_path);
   FlowAnalysis analysis;
   analysis.bPHFound = program.holds_marker;
-  ctx.Status(sFName, ": Following the Control Flow...");
+  ctx.Status(": Following the Control Flow...");
   analysis.graph = BuildFlowGraph(ctx, program);
   ComputeDepths(analysis.graph);
   if (program.processor.name.empty()) {
@@ -83,10 +82,9 @@ FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path,
   return analysis;
 }
 
-std::optional<Hierarchy> FlowHierarchy(RunContext& ctx, const FlowAnalysis& analysis,
-                                       const std::string& sFName) {
+std::optional<Hierarchy> FlowHierarchy(RunContext& ctx, const FlowAnalysis& analysis) {
   if (analysis.graph.roots.empty()) {
-    ctx.Status(sFName, ": Terminated, Main not found!");
+    ctx.Status(": Terminated, Main not found!");
     return std::nullopt;
   }
   TreeBuilder builder(analysis.graph);

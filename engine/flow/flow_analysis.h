@@ -22,13 +22,11 @@ struct FlowAnalysis {
 
 /// Reads the program as the assembler does and finds its routines from control flow, their
 /// calls, tail jumps and stack depths.
-FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path,
-                         const std::string& sFName);
+FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path);
 
 /// The tree of the flow analysis: the roots in the order of the classic tree, each routine's
 /// calls and jumps in the order of the text, a routine met again below itself a leaf; the
 /// stack line after the trees. No value when there is no main routine.
-std::optional<Hierarchy> FlowHierarchy(RunContext& ctx, const FlowAnalysis& analysis,
-                                       const std::string& sFName);
+std::optional<Hierarchy> FlowHierarchy(RunContext& ctx, const FlowAnalysis& analysis);
 
 }  // namespace plindo

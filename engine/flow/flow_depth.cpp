@@ -2,59 +2,25 @@
 
 #include <algorithm>
 
+#include "engine/common/strong_components.h"
+
 namespace plindo {
 namespace {
 
-/// Tarjan's strongly connected components, without recursion: deep call chains of large
-/// programs must not exhaust the machine stack. Components come out callees first.
+/// The components of the routine graph, callees first: each component after every one it
+/// reaches.
 std::vector<std::vector<int32_t>> Components(const FlowGraph& graph) {
-  const int32_t count = static_cast<int32_t>(graph.routines.size());
-  std::vector<int32_t> index(count, -1), low(count, 0);
-  std::vector<bool> on_stack(count, false);
-  std::vector<int32_t> stack;
+  AdjacencyLists lists;
+  for (const FlowRoutine& routine : graph.routines) {
+    for (const FlowEdge& edge : routine.edges) lists.to.push_back(edge.target);
+    lists.first.push_back(static_cast<int32_t>(lists.to.size()));
+  }
+  const StrongComponents found = FindStrongComponents(lists);
   std::vector<std::vector<int32_t>> components;
-  int32_t next_index = 0;
-  struct Frame {
-    int32_t routine;
-    std::size_t edge;
-  };
-  for (int32_t root = 0; root < count; ++root) {
-    if (index[root] >= 0) continue;
-    std::vector<Frame> frames{{root, 0}};
-    index[root] = low[root] = next_index++;
-    stack.push_back(root);
-    on_stack[root] = true;
-    while (!frames.empty()) {
-      Frame& frame = frames.back();
-      const std::vector<FlowEdge>& edges = graph.routines[frame.routine].edges;
-      if (frame.edge < edges.size()) {
-        const int32_t target = edges[frame.edge++].target;
-        if (index[target] < 0) {
-          index[target] = low[target] = next_index++;
-          stack.push_back(target);
-          on_stack[target] = true;
-          frames.push_back({target, 0});
-        } else if (on_stack[target]) {
-          low[frame.routine] = std::min(low[frame.routine], index[target]);
-        }
-        continue;
-      }
-      const int32_t routine = frame.routine;
-      frames.pop_back();
-      if (!frames.empty()) {
-        low[frames.back().routine] = std::min(low[frames.back().routine], low[routine]);
-      }
-      if (low[routine] != index[routine]) continue;
-      std::vector<int32_t> component;
-      int32_t member;
-      do {
-        member = stack.back();
-        stack.pop_back();
-        on_stack[member] = false;
-        component.push_back(member);
-      } while (member != routine);
-      components.push_back(std::move(component));
-    }
+  auto member = found.order.begin();
+  for (int32_t size : found.size) {
+    components.emplace_back(member, member + size);
+    member += size;
   }
   return components;
 }
@@ -102,65 +68,27 @@ void ComputeDepths(FlowGraph& graph) {
   }
 }
 
-WorstCase WorstCaseOf(const FlowGraph& graph, const Processor& processor) {
-  WorstCase worst;
-  worst.limit = processor.stack_levels;
-  for (const FlowRoot& root : graph.roots) {
-    const FlowRoutine& routine = graph.routines[root.routine];
-    if (root.kind != RootKind::kMain) worst.terms.push_back(1);
-    worst.terms.push_back(routine.depth);
-    worst.bounded = worst.bounded && routine.bounded;
-    worst.lower_bound = worst.lower_bound || routine.lower_bound;
-  }
-  for (int term : worst.terms) worst.depth += term;
-  return worst;
-}
+namespace {
 
-std::string StackLine(const std::vector<RootDepth>& roots, const WorstCase& worst,
-                      const std::string& processor, const std::vector<std::string>& recursion) {
-  std::string line = "Stack: ";
-  for (std::size_t i = 0; i < roots.size(); ++i) {
-    const RootDepth& root = roots[i];
-    if (i > 0) line += ", ";
-    line += root.name + " ";
-    line += root.bounded ? (root.lower_bound ? "at least " : "") + std::to_string(root.depth)
-                         : "unbounded";
-  }
-  line += "; worst case ";
-  if (!worst.bounded) {
-    line += "unbounded (recursion";
-    if (!recursion.empty()) {
-      line += " through ";
-      for (std::size_t i = 0; i < recursion.size(); ++i) {
-        line += (i > 0 ? ", " : "") + recursion[i];
-      }
-    }
-    line += ")";
-  } else {
-    const std::string total = (worst.lower_bound ? "at least " : "") + std::to_string(worst.depth);
-    if (worst.terms.size() == 1) {
-      line += total;
-    } else {
-      for (std::size_t i = 0; i < worst.terms.size(); ++i) {
-        line += (i > 0 ? " + " : "") + std::to_string(worst.terms[i]);
-      }
-      line += " = " + total;
-    }
-  }
-  line += " of " + std::to_string(worst.limit) + " (" +
-          (processor.empty() ? std::string("no processor named, PIC18 assumed") : processor) + ")";
-  if (!worst.bounded || worst.depth > worst.limit) line += ": over the limit";
-  return line;
-}
-
-std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Processor& processor) {
+/// The roots' figures, in the order of the tree.
+std::vector<RootDepth> RootDepths(const FlowGraph& graph) {
   std::vector<RootDepth> roots;
   for (const FlowRoot& root : graph.roots) {
     const FlowRoutine& routine = graph.routines[root.routine];
-    roots.push_back({routine.name, routine.depth, routine.bounded, routine.lower_bound});
+    roots.push_back({routine.name, routine.depth, routine.bounded, routine.lower_bound, root.kind});
   }
+  return roots;
+}
+
+}  // namespace
+
+WorstCase WorstCaseOf(const FlowGraph& graph, const Processor& processor) {
+  return WorstCaseOf(RootDepths(graph), processor.stack_levels);
+}
+
+std::string StackLine(const FlowGraph& graph, const WorstCase& worst, const Processor& processor) {
   return StackLine(
-      roots, worst, processor.name,
+      RootDepths(graph), worst, processor.name,
       graph.recursions.empty() ? std::vector<std::string>() : graph.recursions.front());
 }
 

@@ -1,56 +1,24 @@
 #include "engine/flow/flow_graph.h"
 
 #include <algorithm>
-#include <cctype>
 #include <tuple>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_depth.h"
-#include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_line.h"
+#include "engine/flow/flow_step.h"
 
 namespace plindo {
 namespace {
 
 using Kind = FlowStatement::Kind;
 
-constexpr int32_t kNowhere = -1;
-
-/// Where an instruction can go next, and what it calls.
-struct Step {
-  int32_t next[2] = {kNowhere, kNowhere};
-  int32_t call = kNowhere;  // a statement
-  bool unknown = false;     // the call or jump names a label that exists nowhere
-  bool unknown_is_call = false;
-  bool jump_table = false;  // continues into the run of table entries that follows
-};
-
-bool IsStackRegister(std::string_view operand) {
-  const std::string lower = ToLowerAscii(operand);
-  return lower == "tosu" || lower == "tosh" || lower == "tosl" || lower == "stkptr";
-}
-
-bool IsPcl(std::string_view operand) { return EqualsIgnoringCase(operand, "pcl"); }
-
-/// The destination of a file-register instruction is the register unless it is given as W.
-bool WritesRegister(const std::vector<std::string_view>& operands) {
-  if (operands.size() < 2) return true;
-  const std::string_view destination = operands[1];
-  return !(EqualsIgnoringCase(destination, "w") || destination == "0");
-}
-
 class GraphBuilder {
  public:
-  GraphBuilder(RunContext& ctx, const FlowProgram& program) : ctx_(ctx), program_(program) {
-    const auto& statements = program.statements;
-    labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
-    for (int32_t i = 0; i < static_cast<int32_t>(statements.size()); ++i) {
-      const FlowStatement& statement = statements[i];
-      if (statement.kind == Kind::kLabel) labels_[ModuleOf(statement)].emplace(statement.name, i);
-    }
-    routine_of_.assign(statements.size(), kNowhere);
+  GraphBuilder(RunContext& ctx, const FlowProgram& program)
+      : ctx_(ctx), program_(program), flow_steps_(ctx, program) {
+    routine_of_.assign(program.statements.size(), kNowhere);
   }
 
   FlowGraph Build() {
@@ -71,32 +39,6 @@ class GraphBuilder {
  private:
   const ChunkedList<FlowStatement>& Statements() const { return program_.statements; }
   int32_t End() const { return static_cast<int32_t>(program_.statements.size()); }
-
-  int32_t ModuleOf(const FlowStatement& statement) const {
-    return program_.file_modules[statement.file];
-  }
-
-  /// The label `name` as the module of `statement` sees it, as the linker does: its own,
-  /// else the one another module declares GLOBAL; kNowhere when there is none.
-  int32_t LabelFor(int32_t statement, std::string_view name) const {
-    const LabelIndex& own = labels_[ModuleOf(Statements()[statement])];
-    if (auto found = own.find(name); found != own.end()) return found->second;
-    auto global = program_.globals.find(name);
-    if (global == program_.globals.end()) return kNowhere;
-    const LabelIndex& theirs = labels_[global->second];
-    auto found = theirs.find(name);
-    return found == theirs.end() ? kNowhere : found->second;
-  }
-
-  std::string Where(int32_t statement) const {
-    const FlowStatement& s = Statements()[statement];
-    return program_.files[s.file];
-  }
-
-  void Warn(const char* kind, int32_t statement, const std::string& message) {
-    const FlowStatement& s = Statements()[statement];
-    ctx_.Warn(kind, program_.files[s.file], s.line, message);
-  }
 
   // --- Roots ---------------------------------------------------------------------------
 
@@ -123,7 +65,7 @@ class GraphBuilder {
         if (s.kind != Kind::kInstruction || s.word == nullptr || s.word->flow != Flow::kJump) {
           continue;
         }
-        return LabelFor(k, FirstOperand(s.operands));
+        return flow_steps_.LabelFor(k, FirstOperand(s.operands));
       }
     }
     return kNowhere;
@@ -203,182 +145,6 @@ class GraphBuilder {
     return it->second;
   }
 
-  // --- Steps ---------------------------------------------------------------------------
-
-  const std::vector<std::pair<int64_t, int32_t>>& AtAddress() {
-    if (!at_address_made_) {
-      for (int32_t i = 0; i < End(); ++i) {
-        const FlowStatement& statement = Statements()[i];
-        if (statement.address >= 0 && statement.kind != Kind::kSection) {
-          at_address_.emplace_back(statement.address, i);
-        }
-      }
-      // Of several statements at one place the first in the text comes first.
-      std::sort(at_address_.begin(), at_address_.end());
-      at_address_made_ = true;
-    }
-    return at_address_;
-  }
-
-  /// The statement a jump or call operand leads to; kNowhere with `unknown` set for a label
-  /// that exists nowhere, kNowhere alone for a place that cannot be worked out.
-  int32_t Target(int32_t statement, std::string_view operand, bool& unknown) {
-    std::string_view text = operand;
-    auto define = program_.defines.find(text);
-    if (define != program_.defines.end()) text = define->second;
-    if (const int32_t label = LabelFor(statement, text); label != kNowhere) return label;
-    const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-      return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '?' || c == '.' ||
-             c == '#' || c == '@';
-    }) && !std::isdigit(static_cast<unsigned char>(text.front()));
-    if (plain) {
-      unknown = true;
-      return kNowhere;
-    }
-    const FlowStatement& s = Statements()[statement];
-    SymbolLookup symbols{[this, statement](std::string_view name) -> std::optional<int64_t> {
-                           const int32_t label = LabelFor(statement, name);
-                           if (label != kNowhere) return Statements()[label].address;
-                           auto value = program_.values.find(name);
-                           if (value != program_.values.end()) return value->second;
-                           return std::nullopt;
-                         },
-                         [](std::string_view) { return false; }};
-    std::optional<int64_t> address = EvaluateExpression(
-        text, symbols, program_.radix, s.address >= 0 ? std::optional(s.address) : std::nullopt,
-        [this, statement](const std::string& message) { Warn("target", statement, message); });
-    if (address) {
-      // A place inside a run of plain instructions runs on as from the run's start.
-      auto found =
-          std::upper_bound(AtAddress().begin(), AtAddress().end(), *address,
-                           [](int64_t wanted, const auto& entry) { return wanted < entry.first; });
-      if (found != AtAddress().begin()) {
-        // The first statement at the greatest place not after the wanted one.
-        const int64_t place = (found - 1)->first;
-        found = std::lower_bound(
-            AtAddress().begin(), found, place,
-            [](const auto& entry, int64_t wanted) { return entry.first < wanted; });
-        const FlowStatement& there = Statements()[found->second];
-        if (place == *address || there.plain) return found->second;
-      }
-    }
-    if (warned_.insert(statement).second) {
-      Warn("target", statement, "jump target " + std::string(operand) + " cannot be worked out");
-    }
-    return kNowhere;
-  }
-
-  /// The statement after the instruction that follows `statement`.
-  int32_t AfterNextInstruction(int32_t statement) const {
-    for (int32_t i = statement + 1; i < End(); ++i) {
-      const Kind kind = Statements()[i].kind;
-      if (kind == Kind::kInstruction || kind == Kind::kData) return i + 1;
-    }
-    return End();
-  }
-
-  Step StepOf(int32_t n) {
-    const FlowStatement& s = Statements()[n];
-    Step step;
-    switch (s.kind) {
-      case Kind::kLabel:
-        step.next[0] = n + 1;
-        return step;
-      case Kind::kFork:
-        step.next[0] = n + 1;
-        step.next[1] = s.target;
-        return step;
-      case Kind::kSkipTo:
-        step.next[0] = s.target;
-        return step;
-      case Kind::kSection:
-        return step;
-      case Kind::kData:
-      case Kind::kInstruction:
-        break;
-    }
-    const Flow flow = s.word == nullptr ? Flow::kNone : s.word->flow;
-    if (s.kind == Kind::kData && flow != Flow::kReturn) return step;
-    // A plain run neither jumps nor writes PCL or the stack registers.
-    if (s.plain) {
-      step.next[0] = n + 1;
-      return step;
-    }
-    const std::string_view first = FirstOperand(s.operands);
-    switch (flow) {
-      case Flow::kCall: {
-        step.next[0] = n + 1;
-        step.call = Target(n, first, step.unknown);
-        step.unknown_is_call = true;
-        return step;
-      }
-      case Flow::kJump:
-        step.next[0] = Target(n, first, step.unknown);
-        return step;
-      case Flow::kBranch:
-        step.next[0] = n + 1;
-        step.next[1] = Target(n, first, step.unknown);
-        return step;
-      case Flow::kSkip:
-        step.next[0] = n + 1;
-        step.next[1] = AfterNextInstruction(n);
-        return step;
-      case Flow::kReturn:
-      case Flow::kReturnFromInterrupt:
-      case Flow::kReset:
-        return step;
-      case Flow::kComputedJump:
-        step.jump_table = true;
-        return step;
-      case Flow::kComputedCall:
-      case Flow::kStackChange:
-        NoteManualStack(n, std::string(s.name) + " changes the return stack at run time");
-        step.next[0] = n + 1;
-        return step;
-      case Flow::kNone:
-      case Flow::kEndsMainLoop:
-        break;
-    }
-    step.next[0] = n + 1;
-    const std::vector<std::string_view> operands = SplitOperands(s.operands);
-    if (s.word != nullptr && !operands.empty()) {
-      const std::string_view written =
-          s.word->word == "movff" && operands.size() > 1 ? operands[1] : operands[0];
-      const bool writes = s.word->word == "movff" || WritesRegister(operands);
-      if (writes && s.word->may_write_pcl && IsPcl(written)) step.jump_table = true;
-      if (writes && IsStackRegister(written)) {
-        NoteManualStack(n, "a write to " + std::string(written) + " changes the return stack");
-      }
-    }
-    return step;
-  }
-
-  void NoteManualStack(int32_t n, const std::string& message) {
-    manual_stack_.insert(n);
-    if (warned_.insert(n).second) Warn("stack", n, message);
-  }
-
-  /// The entries of the jump table after `n`: each goto, bra, retlw or dt that follows.
-  template <typename Visit>
-  void ForEachTableEntry(int32_t n, Visit visit) const {
-    for (int32_t i = n + 1; i < End(); ++i) {
-      const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kLabel) continue;
-      if (s.kind != Kind::kInstruction && s.kind != Kind::kData) return;
-      const Flow flow = s.word == nullptr ? Flow::kNone : s.word->flow;
-      if (flow != Flow::kJump && flow != Flow::kReturn) return;
-      visit(i);
-    }
-  }
-
-  template <typename Visit>
-  void ForEachSuccessor(int32_t n, const Step& step, Visit visit) const {
-    for (int32_t next : step.next) {
-      if (next != kNowhere && next < End()) visit(next);
-    }
-    if (step.jump_table) ForEachTableEntry(n, visit);
-  }
-
   // --- Reach and bodies ------------------------------------------------------------------
 
   /// Every statement the roots reach, calls followed; each call target becomes a routine.
@@ -391,7 +157,7 @@ class GraphBuilder {
     while (!stack.empty()) {
       const int32_t n = stack.back();
       stack.pop_back();
-      steps_[n] = StepOf(n);
+      steps_[n] = flow_steps_.StepOf(n);
       const Step& step = steps_[n];
       if (step.call != kNowhere) RoutineAt(step.call);
       auto push = [&](int32_t next) {
@@ -401,7 +167,7 @@ class GraphBuilder {
         }
       };
       if (step.call != kNowhere) push(step.call);
-      ForEachSuccessor(n, step, push);
+      flow_steps_.ForEachSuccessor(n, step, push);
     }
   }
 
@@ -427,19 +193,17 @@ class GraphBuilder {
       const int32_t n = stack.back();
       stack.pop_back();
       const Step& step = steps_[n];
-      manual = manual || manual_stack_.count(n) != 0;
+      manual = manual || flow_steps_.ChangesStack(n);
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
       if (step.unknown) {
         const std::string_view name = FirstOperand(Statements()[n].operands);
         const int32_t target = UnknownRoutine(name);
         AddEdge(routine, step.unknown_is_call ? EdgeKind::kCall : EdgeKind::kJump, target, n);
-        if (warned_.insert(n).second) {
-          Warn("target", n,
-               (step.unknown_is_call ? "call of " : "jump to ") + std::string(name) +
-                   ", which is defined nowhere");
-        }
+        flow_steps_.WarnOnce("target", n,
+                             (step.unknown_is_call ? "call of " : "jump to ") + std::string(name) +
+                                 ", which is defined nowhere");
       }
-      ForEachSuccessor(n, step, [&](int32_t next) {
+      flow_steps_.ForEachSuccessor(n, step, [&](int32_t next) {
         if (next != start && routine_of_[next] != kNowhere) {
           AddEdge(routine, EdgeKind::kJump, routine_of_[next], n);
         } else if (visited_[next] != stamp_) {
@@ -487,7 +251,7 @@ class GraphBuilder {
     const std::size_t warnings = ctx_.warnings.size();
     steps_.resize(Statements().size());
     for (int32_t n = 0; n < End(); ++n) {
-      steps_[n] = StepOf(n);
+      steps_[n] = flow_steps_.StepOf(n);
       if (Statements()[n].kind == Kind::kLabel) RoutineAt(n);
       if (steps_[n].call != kNowhere) RoutineAt(steps_[n].call);
     }
@@ -517,17 +281,10 @@ class GraphBuilder {
 
   RunContext& ctx_;
   const FlowProgram& program_;
+  FlowSteps flow_steps_;
   FlowGraph graph_;
-  using LabelIndex = std::unordered_map<std::string_view, int32_t, StringHash, std::equal_to<>>;
-  std::vector<LabelIndex> labels_;  // of each module: the first label of each name
-  // The statements placed at a known address, by address; made when an address is first
-  // looked up, since most programs jump to labels only.
-  std::vector<std::pair<int64_t, int32_t>> at_address_;
-  bool at_address_made_ = false;
   std::vector<int32_t> routine_of_;  // per statement: the routine that starts there
   std::unordered_map<std::string, int32_t> unknown_of_;
-  std::unordered_set<int32_t> warned_;
-  std::unordered_set<int32_t> manual_stack_;
   std::vector<bool> reached_;
   std::vector<Step> steps_;  // of every statement the roots reach
   std::vector<uint32_t> visited_;

@@ -68,8 +68,7 @@ struct FlowProgram {
 /// at its directive (each file once), macros expanded at each invocation, conditional
 /// assembly evaluated where it can be (both branches where not, with a warning). The
 /// settings' modules follow, each read apart as the assembler reads a module of its own.
-FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path,
-                            const std::string& sFName);
+FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path);
 
 /// The size of an instruction in program memory: bytes on PIC18 (two words for call, goto,
 /// lfsr, movff, movsf, movss), words elsewhere.

@@ -124,7 +124,7 @@ void FillClassic(const RunResult& result, CallGraphView& view) {
 void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
   const FlowGraph& graph = flow.graph;
   if (!flow.processor.name.empty()) view.processor = flow.processor.name;
-  view.stack_limit = flow.worst.limit;
+  view.worst = flow.worst;
   // The routines the roots reach, in the order the tree meets them.
   std::vector<bool> seen(graph.routines.size(), false);
   std::vector<int32_t> order;
@@ -169,18 +169,14 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
   view.unreached = graph.unreached;
 }
 
-/// The flow analysis's own stack line; for the classic tree the same figures from its levels.
-std::string StackLineOf(const RunResult& result, const CallGraphView& view) {
-  if (result.flow) {
-    return StackLine(result.flow->graph, result.flow->worst, result.flow->processor);
-  }
+/// The classic tree's worst case and stack line, each level one call; no processor is named
+/// to it.
+void FillClassicStack(CallGraphView& view) {
   std::vector<RootDepth> roots;
-  for (const ViewRoot& root : view.roots) roots.push_back({root.name, root.depth});
-  WorstCase worst;
-  worst.terms = view.worst_terms;
-  worst.depth = view.worst_depth;
-  worst.limit = view.stack_limit;
-  return StackLine(roots, worst, "", {});
+  for (const ViewRoot& root : view.roots)
+    roots.push_back({root.name, root.depth, true, false, root.kind});
+  view.worst = WorstCaseOf(roots, view.worst.limit);
+  view.stack_line = StackLine(roots, view.worst, "", {});
 }
 
 }  // namespace
@@ -205,16 +201,11 @@ CallGraphView ViewOf(const RunResult& result, const std::string& file) {
   view.flow = result.flow.has_value();
   if (result.flow) {
     FillFlow(*result.flow, view);
+    view.stack_line = StackLine(result.flow->graph, result.flow->worst, result.flow->processor);
   } else {
     FillClassic(result, view);
+    FillClassicStack(view);
   }
-  for (const ViewRoot& root : view.roots) {
-    if (root.kind != RootKind::kMain) view.worst_terms.push_back(1);
-    view.worst_terms.push_back(root.depth);
-    view.worst_bounded = view.worst_bounded && root.bounded;
-  }
-  for (int term : view.worst_terms) view.worst_depth += term;
-  view.stack_line = StackLineOf(result, view);
   return view;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/common/hierarchy.h"
 #include "engine/common/warnings.h"
+#include "engine/common/worst_case.h"
 
 namespace plindo {
 
@@ -37,11 +38,8 @@ struct CallGraphView {
   std::string file;
   bool flow = false;
   std::optional<std::string> processor;
-  int stack_limit = 31;
   std::vector<ViewRoot> roots;
-  std::vector<int> worst_terms;
-  int worst_depth = 0;
-  bool worst_bounded = true;
+  WorstCase worst;
   std::vector<ViewRoutine> routines;
   /// Pairs of names whose call closes a recursion.
   std::vector<std::pair<std::string, std::string>> recursion_edges;
@@ -49,9 +47,6 @@ struct CallGraphView {
   /// Each root's depth, the worst case, the limit and the processor in one line, as the flow
   /// tree ends with.
   std::string stack_line;
-
-  /// Whether the worst case passes the limit or has no bound.
-  bool OverLimit() const { return !worst_bounded || worst_depth > stack_limit; }
 };
 
 /// The view of a run that made a hierarchy. With the classic analysis the depths are those

@@ -64,7 +64,7 @@ std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
   json["file"] = view.file;
   json["analysis"] = view.flow ? "flow" : "classic";
   json["processor"] = view.processor ? Json(*view.processor) : Json(nullptr);
-  json["stack_limit"] = view.stack_limit;
+  json["stack_limit"] = view.worst.limit;
   json["roots"] = Json::array();
   for (const ViewRoot& root : view.roots) {
     json["roots"].push_back({{"kind", RootKindName(root.kind)},
@@ -73,10 +73,10 @@ std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
                              {"bounded", root.bounded},
                              {"path", NameList(root.path)}});
   }
-  json["worst_case"] = {{"depth", view.worst_depth},
-                        {"limit", view.stack_limit},
-                        {"terms", view.worst_terms},
-                        {"bounded", view.worst_bounded}};
+  json["worst_case"] = {{"depth", view.worst.depth},
+                        {"limit", view.worst.limit},
+                        {"terms", view.worst.terms},
+                        {"bounded", view.worst.bounded}};
   json["routines"] = Json::array();
   for (const ViewRoutine& routine : view.routines) json["routines"].push_back(RoutineJson(routine));
   json["hierarchy"] = Json::array();

@@ -33,20 +33,19 @@ std::vector<std::string> EntryCandidates(Subroutines& subs) {
   return candidates;
 }
 
-RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
-                    const std::string& sFName) {
-  const std::string chosen_path = JoinPath(sPath, sFName);
+RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath) {
+  const std::string chosen_path = JoinPath(sPath, ctx.sFName);
   RunResult result;
   std::optional<Hierarchy> hierarchy;
   bool bPHFound = false;
   if (ctx.settings.bFlowAnalysis) {
-    result.flow = AnalyzeFlow(ctx, chosen_path, sFName);
-    hierarchy = FlowHierarchy(ctx, *result.flow, sFName);
+    result.flow = AnalyzeFlow(ctx, chosen_path);
+    hierarchy = FlowHierarchy(ctx, *result.flow);
     bPHFound = result.flow->bPHFound;
     if (!hierarchy) result.entry_candidates = result.flow->graph.entry_candidates;
   } else {
-    CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path, sFName);
-    hierarchy = GenerateHierarchy(ctx, analysis.subs, sFName);
+    CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path);
+    hierarchy = GenerateHierarchy(ctx, analysis.subs);
     bPHFound = analysis.files.bPHFound;
     if (!hierarchy) result.entry_candidates = EntryCandidates(analysis.subs);
   }
@@ -86,13 +85,14 @@ RunResult Failed(const RunContext& ctx, std::string reason, std::string file = "
 RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
                       const std::string& sFName) {
   ctx.host.SetBusy(true);
-  ctx.Status(sFName, ": Processing...");
+  ctx.sFName = sFName;
+  ctx.Status(": Processing...");
   ctx.warnings.clear();
   ctx.failed_in.clear();
   ctx.failed_at = 0;
   RunResult result;
   try {
-    result = RunPasses(ctx, clipboard, sPath, sFName);
+    result = RunPasses(ctx, clipboard, sPath);
   } catch (const PlindoError& error) {
     result = Failed(ctx, error.what(), error.File(), error.Line());
   } catch (const std::bad_alloc&) {

@@ -14,14 +14,20 @@ namespace plindo {
 
 /// A temporary project folder with settings and recording services around it.
 struct AnalysisFixture {
-  AnalysisFixture() : ctx(settings, files, host) { host.folder = folder.Path(); }
+  AnalysisFixture() : ctx(settings, files, host) {
+    host.folder = folder.Path();
+    ctx.sFName = "main.asm";  // the file most tests analyse, for passes run one by one
+  }
 
   RunResult Run(const std::string& name) {
     return ProcessFile(ctx, clipboard, folder.Path(), name);
   }
 
   /// The call analysis of the file `name` in the folder, as a run makes it.
-  CallAnalysis Analyze(const std::string& name) { return AnalyzeCalls(ctx, folder / name, name); }
+  CallAnalysis Analyze(const std::string& name) {
+    ctx.sFName = name;
+    return AnalyzeCalls(ctx, folder / name);
+  }
 
   TempFolder folder;
   Settings settings;

@@ -23,7 +23,8 @@ const char kRoadMain[] =
 class FirstPassTest : public testing::Test {
  protected:
   void Run(const std::string& name = "main.asm") {
-    result = FirstPass(fixture.ctx, fixture.folder / name, name);
+    fixture.ctx.sFName = name;
+    result = FirstPass(fixture.ctx, fixture.folder / name);
   }
   std::vector<std::string> Files() const { return result.files.lstFiles.Entries(); }
 

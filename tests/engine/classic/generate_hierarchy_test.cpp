@@ -20,7 +20,7 @@ struct TreeCase {
 std::optional<Hierarchy> Generate(AnalysisFixture& fixture, const std::string& source) {
   fixture.folder.Write("main.asm", source);
   CallAnalysis analysis = fixture.Analyze("main.asm");
-  return GenerateHierarchy(fixture.ctx, analysis.subs, "main.asm");
+  return GenerateHierarchy(fixture.ctx, analysis.subs);
 }
 
 class GenerateHierarchyTest : public testing::TestWithParam<TreeCase> {};
@@ -74,7 +74,7 @@ TEST(GenerateHierarchyTest, ReportsEachLevelAndEndsAfterTheLastOne) {
   fixture.folder.Write("main.asm", "main call A\n return\nA call B\n return\nB return\n");
   CallAnalysis analysis = fixture.Analyze("main.asm");
   fixture.host.statuses.clear();
-  std::optional<Hierarchy> hierarchy = GenerateHierarchy(fixture.ctx, analysis.subs, "main.asm");
+  std::optional<Hierarchy> hierarchy = GenerateHierarchy(fixture.ctx, analysis.subs);
   ASSERT_TRUE(hierarchy);
   EXPECT_EQ(fixture.host.statuses, (std::vector<std::string>{"  main.asm: Generating Level 0...",
                                                              "  main.asm: Generating Level 1...",

@@ -23,8 +23,8 @@ const char kDelayOuter[] =
 
 std::vector<std::string> MacroCallsOf(AnalysisFixture& fixture, const std::string& source) {
   fixture.folder.Write("main.asm", source);
-  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
-  GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
+  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm");
+  GetMacroCalls(fixture.ctx, first.files, first.macros);
   return MacroCallsText(first.macros);
 }
 
@@ -73,9 +73,9 @@ class IncorrectMacroTest : public testing::TestWithParam<OrderCase> {};
 TEST_P(IncorrectMacroTest, NamesTheFileAndLineWhereDefinitionsFallOutOfStep) {
   AnalysisFixture fixture;
   for (const auto& [name, text] : GetParam().files) fixture.folder.Write(name, text);
-  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
+  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm");
   try {
-    GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
+    GetMacroCalls(fixture.ctx, first.files, first.macros);
     FAIL() << "no error";
   } catch (const MacroOrderError& error) {
     EXPECT_EQ(error.Number(), 1);

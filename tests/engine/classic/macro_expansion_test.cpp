@@ -17,10 +17,10 @@ class ExpandMacrosTest : public testing::Test {
  protected:
   void Start(const std::string& source) {
     fixture.folder.Write("main.asm", source);
-    first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
-    GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
+    first = FirstPass(fixture.ctx, fixture.folder / "main.asm");
+    GetMacroCalls(fixture.ctx, first.files, first.macros);
   }
-  bool Pass() { return ExpandMacros(fixture.ctx, first.macros, chains, "main.asm"); }
+  bool Pass() { return ExpandMacros(fixture.ctx, first.macros, chains); }
   std::vector<std::string> ExpandAll(const std::string& source) {
     Start(source);
     for (int passes = 0; Pass(); ++passes) {
@@ -29,7 +29,7 @@ class ExpandMacrosTest : public testing::Test {
         break;
       }
     }
-    KillMacroDuplicates(fixture.ctx, first.macros, "main.asm");
+    KillMacroDuplicates(fixture.ctx, first.macros);
     return MacroCallsText(first.macros);
   }
 
@@ -48,7 +48,7 @@ TEST_F(ExpandMacrosTest, DelayOuterAtEachStage) {
   EXPECT_EQ(MacroCallsText(first.macros),
             (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
   EXPECT_FALSE(Pass());
-  KillMacroDuplicates(fixture.ctx, first.macros, "main.asm");
+  KillMacroDuplicates(fixture.ctx, first.macros);
   EXPECT_EQ(MacroCallsText(first.macros),
             (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Killing Duplicates... (outer)");
@@ -147,10 +147,10 @@ class ChainOrderTest : public testing::TestWithParam<ChainOrderCase> {
   static std::map<std::string, std::string> Lists(const std::string& source) {
     AnalysisFixture fixture;
     fixture.folder.Write("main.asm", source);
-    FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
-    GetMacroCalls(fixture.ctx, first.files, first.macros, "main.asm");
+    FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm");
+    GetMacroCalls(fixture.ctx, first.files, first.macros);
     MacroChains chains;
-    while (ExpandMacros(fixture.ctx, first.macros, chains, "main.asm")) {
+    while (ExpandMacros(fixture.ctx, first.macros, chains)) {
     }
     std::map<std::string, std::string> lists;
     for (const std::string& line : MacroCallsText(first.macros)) {

@@ -146,12 +146,12 @@ TEST(RepairFailureTest, AQueuedFileThatVanishesEndsTheRunNamingIt) {
   AnalysisFixture fixture;
   fixture.folder.Write("main.asm", " include defs.inc\nmainline\n");
   fixture.folder.Write("defs.inc", "x equ 1\n");
-  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm", "main.asm");
+  FirstPassResult first = FirstPass(fixture.ctx, fixture.folder / "main.asm");
   std::filesystem::remove(fixture.folder / "defs.inc");
   EXPECT_THROW(
       {
         try {
-          GetSubCalls(fixture.ctx, first.files, first.macros, "main.asm");
+          GetSubCalls(fixture.ctx, first.files, first.macros);
         } catch (const FileError& error) {
           EXPECT_NE(std::string(error.what()).find("defs.inc"), std::string::npos);
           throw;

@@ -25,7 +25,7 @@ TEST(CallGraphViewTest, TheClassicStackLineTakesTheDepthsOfTheTree) {
   EXPECT_EQ(view.stack_line,
             "Stack: mainline 2, lopriisr 1, hipriisr 0; worst case 2 + 1 + 1 + 1 + 0 = 5 of 31 "
             "(no processor named, PIC18 assumed)");
-  EXPECT_FALSE(view.OverLimit());
+  EXPECT_FALSE(view.worst.OverLimit());
   // The classic tree has no stack line of its own.
   EXPECT_TRUE(result.hierarchy.notes.empty());
 }
@@ -39,7 +39,7 @@ TEST(CallGraphViewTest, TheFlowStackLineIsTheOneAfterTheTree) {
   EXPECT_EQ(view.stack_line, result.hierarchy.notes.front());
   EXPECT_NE(view.stack_line.find("of 2 (PIC10F200): over the limit"), std::string::npos)
       << view.stack_line;
-  EXPECT_TRUE(view.OverLimit());
+  EXPECT_TRUE(view.worst.OverLimit());
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+#include "engine/common/worst_case.h"
+
+namespace plindo {
+
+WorstCase WorstCaseOf(const std::vector<RootDepth>& roots, int limit) {
+  WorstCase worst;
+  worst.limit = limit;
+  for (const RootDepth& root : roots) {
+    if (root.kind != RootKind::kMain) worst.terms.push_back(1);
+    worst.terms.push_back(root.depth);
+    worst.bounded = worst.bounded && root.bounded;
+    worst.lower_bound = worst.lower_bound || root.lower_bound;
+  }
+  for (int term : worst.terms) worst.depth += term;
+  return worst;
+}
+
+std::string StackLine(const std::vector<RootDepth>& roots, const WorstCase& worst,
+                      const std::string& processor, const std::vector<std::string>& recursion) {
+  std::string line = "Stack: ";
+  for (std::size_t i = 0; i < roots.size(); ++i) {
+    const RootDepth& root = roots[i];
+    if (i > 0) line += ", ";
+    line += root.name + " ";
+    line += root.bounded ? (root.lower_bound ? "at least " : "") + std::to_string(root.depth)
+                         : "unbounded";
+  }
+  line += "; worst case ";
+  if (!worst.bounded) {
+    line += "unbounded (recursion";
+    if (!recursion.empty()) {
+      line += " through ";
+      for (std::size_t i = 0; i < recursion.size(); ++i) {
+        line += (i > 0 ? ", " : "") + recursion[i];
+      }
+    }
+    line += ")";
+  } else {
+    const std::string total = (worst.lower_bound ? "at least " : "") + std::to_string(worst.depth);
+    if (worst.terms.size() == 1) {
+      line += total;
+    } else {
+      for (std::size_t i = 0; i < worst.terms.size(); ++i) {
+        line += (i > 0 ? " + " : "") + std::to_string(worst.terms[i]);
+      }
+      line += " = " + total;
+    }
+  }
+  line += " of " + std::to_string(worst.limit) + " (" +
+          (processor.empty() ? std::string("no processor named, PIC18 assumed") : processor) + ")";
+  if (!worst.bounded || worst.depth > worst.limit) line += ": over the limit";
+  return line;
+}
+
+}  // namespace plindo

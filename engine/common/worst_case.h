@@ -1,0 +1,41 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/common/hierarchy.h"
+
+namespace plindo {
+
+/// One root's figure on the stack line.
+struct RootDepth {
+  std::string name;
+  int depth = 0;
+  bool bounded = true;
+  bool lower_bound = false;
+  RootKind kind = RootKind::kMain;
+};
+
+/// The deepest the return stack can get: the main routine, with each interrupt routine
+/// stacked on top (one level for the interrupt itself, then its own depth).
+struct WorstCase {
+  std::vector<int> terms;  // main's depth, then 1 and the depth of each interrupt routine
+  int depth = 0;
+  bool bounded = true;
+  bool lower_bound = false;  // a depth below was changed by hand, so it may be deeper
+  int limit = 31;
+
+  /// Whether the worst case passes the limit or has no bound.
+  bool OverLimit() const { return !bounded || depth > limit; }
+};
+
+/// The worst case of both analyses, from the depths of the roots in the order of the tree.
+WorstCase WorstCaseOf(const std::vector<RootDepth>& roots, int limit);
+
+/// "Stack: mainline 4, lopriisr 2, hipriisr 1; worst case 4 + 1 + 2 + 1 + 1 = 9 of 31
+/// (PIC18F452)", with what passes the limit or has no bound said so. `processor` is "" when
+/// none is named; `recursion` names the routines of one recursion ("" when none is known).
+std::string StackLine(const std::vector<RootDepth>& roots, const WorstCase& worst,
+                      const std::string& processor, const std::vector<std::string>& recursion);
+
+}  // namespace plindo

@@ -1,0 +1,178 @@
+// Symbols and the directives that give them values or change how the rest is read.
+
+#include <unordered_map>
+
+#include "engine/common/text.h"
+#include "engine/flow/flow_program_reader.h"
+
+namespace plindo {
+
+bool ProgramReader::IsDefined(std::string_view name) const {
+  return program_.defines.count(name) != 0 || program_.values.count(name) != 0 ||
+         undefined_values_.count(std::string(name)) != 0 || macros_.count(name) != 0;
+}
+
+SymbolLookup ProgramReader::Symbols() const {
+  return {[this](std::string_view name) -> std::optional<int64_t> {
+            auto found = program_.values.find(name);
+            if (found != program_.values.end()) return found->second;
+            return std::nullopt;
+          },
+          [this](std::string_view name) { return IsDefined(name); }};
+}
+
+/// The text with the names of #define put in for, as the assembler does.
+std::string ProgramReader::ExpandDefines(std::string_view text) const {
+  std::string expanded(text);
+  for (int round = 0; round < 8 && !program_.defines.empty(); ++round) {
+    std::unordered_map<std::string_view, std::string_view> names;
+    std::size_t at = 0;
+    while (at < expanded.size()) {
+      while (at < expanded.size() && !IsWordChar(expanded[at])) ++at;
+      std::size_t end = at;
+      while (end < expanded.size() && IsWordChar(expanded[end])) ++end;
+      auto found = program_.defines.find(std::string_view(expanded).substr(at, end - at));
+      if (found != program_.defines.end()) names.emplace(found->first, found->second);
+      at = end;
+    }
+    if (names.empty()) break;
+    expanded = SubstituteWords(expanded, names);
+  }
+  return expanded;
+}
+
+void ProgramReader::SetValue(std::string_view name, std::string_view expression) {
+  std::optional<int64_t> value =
+      EvaluateExpression(ExpandDefines(expression), Symbols(), program_.radix);
+  if (value) {
+    program_.values[std::string(name)] = *value;
+  } else {
+    program_.values.erase(std::string(name));
+    undefined_values_.insert(std::string(name));
+  }
+}
+
+bool ProgramReader::HandleDirective(const SourceLine& split, std::string_view m, int32_t file,
+                                    int32_t number) {
+  if (in_cblock_) {
+    if (m == "endc") {
+      in_cblock_ = false;
+    } else {
+      DefineCblockMembers(split);
+    }
+    return true;
+  }
+  if (m == "define") {
+    std::string_view rest = split.operands;
+    const std::string_view name = NextWord(rest);
+    if (!name.empty()) program_.defines[std::string(name)] = std::string(Trim(rest));
+    return true;
+  }
+  if (m == "undefine") {
+    program_.defines.erase(std::string(Trim(split.operands)));
+    return true;
+  }
+  if (m == "include") {
+    Include(split.operands, file, number);
+    return true;
+  }
+  if (std::optional<std::string_view> glued = GluedIncludeOperand(split.mnemonic)) {
+    Include(*glued, file, number);
+    return true;
+  }
+  if (m == "equ" || m == "set" || m == "=") {
+    if (!split.label.empty()) SetValue(split.label, split.operands);
+    return true;
+  }
+  if (m == "constant" || m == "variable") {
+    for (std::string_view item : SplitOperands(split.operands)) {
+      const std::size_t equals = item.find('=');
+      if (equals == std::string_view::npos) continue;
+      SetValue(Trim(item.substr(0, equals)), item.substr(equals + 1));
+    }
+    return true;
+  }
+  if (m == "cblock") {
+    in_cblock_ = true;
+    cblock_next_ = EvaluateExpression(ExpandDefines(split.operands), Symbols(), program_.radix)
+                       .value_or(cblock_next_);
+    return true;
+  }
+  if (m == "list") {
+    for (std::string_view item : SplitOperands(split.operands)) {
+      const std::string option = ToLowerAscii(item);
+      if (option.starts_with("p=")) SetProcessor(option.substr(2), "list p=");
+      if (option.starts_with("r=")) SetRadix(option.substr(2));
+    }
+    return true;
+  }
+  if (m == "processor") {
+    SetProcessor(std::string(Trim(split.operands)), "processor");
+    return true;
+  }
+  if (m == "radix") {
+    SetRadix(ToLowerAscii(Trim(split.operands)));
+    return true;
+  }
+  if (m == "org") {
+    StartSection(split.operands, true, file, number);
+    return true;
+  }
+  if (m == "code" || m == "code_pack") {
+    StartSection(split.operands, false, file, number);
+    return true;
+  }
+  if (m == "udata" || m == "udata_acs" || m == "udata_ovr" || m == "udata_shr" || m == "idata" ||
+      m == "idata_acs" || m == "access_ovr") {
+    in_code_ = false;
+    return true;
+  }
+  if (m == "end") {
+    ended_ = true;
+    return true;
+  }
+  if (m == "global") {
+    for (std::string_view name : SplitOperands(split.operands)) {
+      program_.globals.emplace(std::string(name), module_);
+    }
+    return true;
+  }
+  return false;
+}
+
+void ProgramReader::DefineCblockMembers(const SourceLine& split) {
+  std::string names(split.label);
+  if (!split.mnemonic.empty()) names += " " + std::string(split.mnemonic);
+  if (!split.operands.empty()) names += " " + std::string(split.operands);
+  for (std::string_view item : SplitOperands(names)) {
+    std::string_view rest = item;
+    while (!rest.empty()) {
+      std::string_view member = NextWord(rest);
+      if (member.empty()) break;
+      int64_t count = 1;
+      if (const std::size_t colon = member.find(':'); colon != std::string_view::npos) {
+        count = EvaluateExpression(member.substr(colon + 1), Symbols(), program_.radix).value_or(1);
+        member = member.substr(0, colon);
+      }
+      if (!member.empty()) program_.values[std::string(member)] = cblock_next_;
+      cblock_next_ += count;
+    }
+  }
+}
+
+void ProgramReader::SetProcessor(const std::string& name, const std::string& source) {
+  if (!program_.processor.name.empty()) return;
+  Processor processor = ProcessorNamed(name);
+  if (processor.family == ProcessorFamily::kUnknown) return;
+  program_.processor = processor;
+  program_.processor_source = source + name;
+  program_.values[processor.symbol] = 1;
+}
+
+void ProgramReader::SetRadix(const std::string& radix) {
+  if (radix.starts_with("dec")) program_.radix = 10;
+  if (radix.starts_with("hex")) program_.radix = 16;
+  if (radix.starts_with("oct")) program_.radix = 8;
+}
+
+}  // namespace plindo

@@ -1,0 +1,78 @@
+// Macros: recorded at their definition, expanded at each invocation.
+
+#include <deque>
+#include <unordered_map>
+
+#include "engine/common/text.h"
+#include "engine/flow/flow_program_reader.h"
+
+namespace plindo {
+namespace {
+
+// Deeper macro nesting than this is taken for a macro that invokes itself without end.
+constexpr int kMaxMacroDepth = 64;
+
+}  // namespace
+
+void ProgramReader::StartMacro(const SourceLine& split, int32_t file, int32_t number) {
+  if (split.label.empty()) return;
+  macro_named_as_word_ = macro_named_as_word_ || FindWord(ToLowerAscii(split.label)) != nullptr;
+  FlowMacro& definition = macros_[std::string(split.label)];
+  definition = FlowMacro();
+  for (std::string_view param : SplitOperands(split.operands)) {
+    definition.params.emplace_back(param);
+  }
+  definition.file = file;
+  definition.line = number;
+  recording_ = &definition;
+  recording_depth_ = 0;
+}
+
+void ProgramReader::Record(std::string_view line, std::string_view m) {
+  if (m == "macro") ++recording_depth_;
+  if (m == "endm") {
+    if (recording_depth_ == 0) {
+      recording_ = nullptr;
+      return;
+    }
+    --recording_depth_;
+  }
+  recording_->body.push_back(program_.text.Keep(line));
+}
+
+void ProgramReader::Expand(const FlowMacro& definition, std::string_view arguments, int32_t file,
+                           int32_t number, int depth) {
+  if (depth >= kMaxMacroDepth) {
+    ctx_.Warn("macro", program_.files[file], number,
+              "macros nested deeper than " + std::to_string(kMaxMacroDepth) + "; not expanded");
+    return;
+  }
+  const int expansion = ++expansions_;
+  const std::vector<std::string_view> values = SplitOperands(arguments);
+  std::unordered_map<std::string_view, std::string_view> names;
+  for (std::size_t k = 0; k < definition.params.size(); ++k) {
+    names[definition.params[k]] = k < values.size() ? values[k] : std::string_view();
+  }
+  // Labels declared local get a name of their own in each expansion.
+  std::deque<std::string> local_names;
+  for (std::string_view body_line : definition.body) {
+    const SourceLine split = SplitLine(body_line);
+    if (!EqualsIgnoringCase(split.mnemonic, "local")) continue;
+    for (std::string_view local : SplitOperands(split.operands)) {
+      const std::string_view name = Trim(local.substr(0, local.find('=')));
+      local_names.push_back(std::string(name) + "#" + std::to_string(expansion));
+      names[name] = local_names.back();
+    }
+  }
+  const std::size_t conditions = conditions_.size();
+  for (std::size_t k = 0; k < definition.body.size() && !ended_; ++k) {
+    const std::string line = SubstituteWords(definition.body[k], names);
+    const SourceLine split = SplitLine(line);
+    if (Active() && recording_ == nullptr && EqualsIgnoringCase(split.mnemonic, "exitm")) break;
+    if (EqualsIgnoringCase(split.mnemonic, "local")) continue;
+    HandleLine(line, definition.file, definition.line + static_cast<int32_t>(k) + 1, depth + 1);
+  }
+  while (conditions_.size() > conditions) CloseCondition();
+}
+
+}  // namespace plindo

@@ -1,0 +1,130 @@
+// The placing of code: statements with the addresses the assembler gives them, plain
+// instructions joined into runs.
+
+#include "engine/common/text.h"
+#include "engine/flow/flow_program_reader.h"
+
+namespace plindo {
+namespace {
+
+/// Whether the operands name PCL or a stack register (TOSU, TOSH, TOSL, STKPTR), in any
+/// case: one look at each letter, since nearly every instruction line is asked.
+bool NamesFlowRegister(std::string_view operands) {
+  for (std::size_t i = 0; i < operands.size(); ++i) {
+    const char c = LowerAscii(operands[i]);
+    if (c != 'p' && c != 't' && c != 's') continue;
+    const std::string_view rest = operands.substr(i);
+    if (EqualsIgnoringCase(rest.substr(0, 3), "pcl") ||
+        EqualsIgnoringCase(rest.substr(0, 3), "tos") ||
+        EqualsIgnoringCase(rest.substr(0, 6), "stkptr")) {
+      return true;
+    }
+  }
+  return false;
+}
+
+/// An instruction that only runs on to the next; one that may write the program counter or
+/// the return stack is never plain.
+bool IsPlain(const WordInfo* word, std::string_view operands) {
+  if (word != nullptr && word->flow != Flow::kNone && word->flow != Flow::kEndsMainLoop) {
+    return false;
+  }
+  return !NamesFlowRegister(operands);
+}
+
+}  // namespace
+
+/// Code that the linker places: its places are known relative to each other only.
+void ProgramReader::PlaceApart() {
+  address_ = kRelocatableBase + kRelocatableStep * ++relocatable_sections_;
+  real_address_ = false;
+}
+
+void ProgramReader::StartSection(std::string_view operands, bool org, int32_t file,
+                                 int32_t number) {
+  in_code_ = true;
+  const std::string expression(Trim(operands));
+  std::optional<int64_t> address;
+  if (!expression.empty()) {
+    address = EvaluateExpression(ExpandDefines(expression), Symbols(), program_.radix);
+  }
+  if (address) {
+    address_ = *address;
+    real_address_ = true;
+  } else {
+    PlaceApart();
+    if (org) {
+      ctx_.Warn("address", program_.files[file], number,
+                "org address " + expression + " is not known");
+    }
+  }
+  EmitPlaced(FlowStatement::Kind::kSection, file, number);
+}
+
+int32_t ProgramReader::Emit(FlowStatement::Kind kind, int32_t file, int32_t number) {
+  FlowStatement statement;
+  statement.kind = kind;
+  statement.file = file < 0 ? 0 : file;
+  statement.line = number;
+  program_.statements.push_back(statement);
+  return Here() - 1;
+}
+
+/// A statement placed where the code being read is placed now.
+FlowStatement& ProgramReader::EmitPlaced(FlowStatement::Kind kind, int32_t file, int32_t number) {
+  FlowStatement& statement = program_.statements[Emit(kind, file, number)];
+  statement.address = address_;
+  statement.real_address = real_address_;
+  return statement;
+}
+
+/// An instruction or data statement, with its mnemonic and operands.
+FlowStatement& ProgramReader::EmitCode(FlowStatement::Kind kind, const SourceLine& split,
+                                       const WordInfo* word, int32_t file, int32_t number) {
+  FlowStatement& statement = EmitPlaced(kind, file, number);
+  statement.word = word;
+  statement.name = program_.text.Keep(split.mnemonic);
+  statement.operands = program_.text.Keep(split.operands);
+  return statement;
+}
+
+void ProgramReader::AddLabel(std::string_view label, int32_t file, int32_t number) {
+  EmitPlaced(FlowStatement::Kind::kLabel, file, number).name = program_.text.Keep(label);
+}
+
+void ProgramReader::AddInstruction(const SourceLine& split, const WordInfo* word,
+                                   std::string_view lower, int32_t file, int32_t number) {
+  const bool plain = IsPlain(word, split.operands);
+  const bool after_skip = last_was_skip_;
+  last_was_skip_ = word != nullptr && word->flow == Flow::kSkip;
+  // The instruction a skip may pass over stands alone, so that the skip lands after it.
+  if (plain && !after_skip && extendable_ == Here() - 1) {
+    address_ += InstructionSize(lower, program_.processor);
+    return;
+  }
+  FlowStatement& statement = EmitCode(FlowStatement::Kind::kInstruction, split, word, file, number);
+  extendable_ = plain && !after_skip ? Here() - 1 : -1;
+  statement.plain = plain;
+  address_ += InstructionSize(lower, program_.processor);
+}
+
+void ProgramReader::AddData(const SourceLine& split, const WordInfo* word, int32_t file,
+                            int32_t number) {
+  if (!in_code_) return;
+  EmitCode(FlowStatement::Kind::kData, split, word, file, number);
+  // Only the size of a table of returns matters for the places after it.
+  const int64_t entries = static_cast<int64_t>(SplitOperands(split.operands).size());
+  address_ += entries * InstructionSize("retlw", program_.processor);
+}
+
+int InstructionSize(std::string_view lower_mnemonic, const Processor& processor) {
+  if (!processor.byte_addresses) return 1;
+  static constexpr std::string_view kTwoWords[] = {"call",  "goto",  "lfsr",
+                                                   "movff", "movsf", "movss"};
+  for (std::string_view word : kTwoWords) {
+    if (lower_mnemonic == word) return 4;
+  }
+  return 2;
+}
+
+}  // namespace plindo

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "engine/common/file_reading.h"
+#include "engine/common/include_files.h"
+#include "engine/common/instruction_set.h"
+#include "engine/common/run_context.h"
+#include "engine/flow/flow_expression.h"
+#include "engine/flow/flow_line.h"
+#include "engine/flow/flow_program.h"
+
+namespace plindo {
+
+struct FlowMacro {
+  std::vector<std::string> params;
+  std::vector<std::string_view> body;
+  int32_t file = 0;
+  int32_t line = 0;  // of the "macro" line
+};
+
+/// One level of conditional assembly.
+struct FlowCondition {
+  bool parent_active = true;
+  bool active = true;
+  bool taken = false;          // a branch was chosen already
+  bool undecided = false;      // both branches are read
+  int32_t open_fork = -1;      // the fork whose other way is the next branch
+  std::vector<int32_t> skips;  // ends of branches, to point at the endif
+};
+
+/// Reads modules into a FlowProgram as the assembler reads them. Its parts stand in files of
+/// their own: the reading of files and lines (flow_program.cpp), conditional assembly,
+/// symbols and directives, includes, macros, and the placing of code.
+class ProgramReader {
+ public:
+  ProgramReader(RunContext& ctx, FlowProgram& program)
+      : ctx_(ctx), program_(program), listings_(ctx.files) {}
+
+  /// Reads a module: the chosen file first, then each further one afresh, as the assembler
+  /// reads a module with its own symbols, macros and includes.
+  void ReadModule(const std::string& path);
+  void Finish();
+
+ private:
+  // Files and lines.
+  void ReadFile(const std::string& path);
+  void StartAnotherModule();
+  void KeepSymbols();
+  void HandleLine(std::string_view line, int32_t file, int32_t number, int depth);
+  bool HandleNonInstruction(const SourceLine& split, std::string_view m, int32_t file,
+                            int32_t number, int depth);
+
+  // Conditional assembly.
+  bool Active() const { return conditions_.empty() || conditions_.back().active; }
+  bool HandleCondition(std::string_view m, std::string_view operands, int32_t file, int32_t number);
+  std::optional<int64_t> Evaluate(std::string_view m, std::string_view operands);
+  void Decide(FlowCondition& condition, std::optional<int64_t> value, int32_t file, int32_t number,
+              std::string_view operands);
+  void EndBranch(FlowCondition& condition);
+  void PointForkHere(FlowCondition& condition);
+  void CloseCondition();
+
+  // Symbols and directives.
+  bool IsDefined(std::string_view name) const;
+  SymbolLookup Symbols() const;
+  std::string ExpandDefines(std::string_view text) const;
+  void SetValue(std::string_view name, std::string_view expression);
+  bool HandleDirective(const SourceLine& split, std::string_view m, int32_t file, int32_t number);
+  void DefineCblockMembers(const SourceLine& split);
+  void SetProcessor(const std::string& name, const std::string& source);
+  void SetRadix(const std::string& radix);
+
+  // Includes.
+  void Include(std::string_view operands, int32_t file, int32_t number);
+
+  // Macros.
+  void StartMacro(const SourceLine& split, int32_t file, int32_t number);
+  void Record(std::string_view line, std::string_view m);
+  void Expand(const FlowMacro& definition, std::string_view arguments, int32_t file, int32_t number,
+              int depth);
+
+  // Placement of code.
+  void PlaceApart();
+  void StartSection(std::string_view operands, bool org, int32_t file, int32_t number);
+  int32_t Here() const { return static_cast<int32_t>(program_.statements.size()); }
+  int32_t Emit(FlowStatement::Kind kind, int32_t file, int32_t number);
+  FlowStatement& EmitPlaced(FlowStatement::Kind kind, int32_t file, int32_t number);
+  FlowStatement& EmitCode(FlowStatement::Kind kind, const SourceLine& split, const WordInfo* word,
+                          int32_t file, int32_t number);
+  void AddLabel(std::string_view label, int32_t file, int32_t number);
+  void AddInstruction(const SourceLine& split, const WordInfo* word, std::string_view lower,
+                      int32_t file, int32_t number);
+  void AddData(const SourceLine& split, const WordInfo* word, int32_t file, int32_t number);
+
+  static constexpr int64_t kRelocatableBase = int64_t{1} << 40;
+  static constexpr int64_t kRelocatableStep = int64_t{1} << 24;
+
+  RunContext& ctx_;
+  FlowProgram& program_;
+  FolderListings listings_;
+  std::unordered_set<std::string> open_;
+  std::unordered_set<std::string> read_;
+  std::unordered_map<std::string, FlowMacro, StringHash, std::equal_to<>> macros_;
+  std::unordered_set<std::string> undefined_values_;
+  std::vector<FlowCondition> conditions_;
+  bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
+  FlowMacro* recording_ = nullptr;
+  int recording_depth_ = 0;
+  int expansions_ = 0;
+  bool in_code_ = true;
+  bool in_cblock_ = false;
+  int64_t cblock_next_ = 0;
+  bool ended_ = false;
+  int64_t address_ = 0;
+  bool real_address_ = true;
+  int64_t relocatable_sections_ = 0;
+  bool last_was_skip_ = false;
+  int32_t extendable_ = -1;  // the plain run the next plain instruction may join
+  int32_t module_ = -1;      // the module being read
+  int first_radix_ = 16;     // the chosen file's radix, which the graph reads numbers in
+  std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> kept_values_;
+  std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> kept_defines_;
+};
+
+}  // namespace plindo

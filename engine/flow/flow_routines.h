@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/common/hierarchy.h"
+
+namespace plindo {
+
+enum class EdgeKind { kCall, kJump };
+
+struct FlowEdge {
+  EdgeKind kind = EdgeKind::kCall;
+  int32_t target = 0;    // index into FlowGraph::routines
+  int32_t position = 0;  // the statement it starts from, for the order of the text
+};
+
+/// Code from a start to its returns, with what it calls and where it jumps off to.
+struct FlowRoutine {
+  std::string name;
+  int32_t start = -1;  // the statement of its label; -1 for a label that exists nowhere
+  int32_t file = 0;    // index into FlowProgram::files
+  int32_t line = 0;
+  std::vector<FlowEdge> edges;  // the first of each kind and target, in the order of the text
+  int depth = 0;                // return-stack levels used below it
+  bool bounded = true;          // false when it takes part in or leads to a recursion
+  bool lower_bound = false;     // the stack is changed by hand somewhere below it
+};
+
+struct FlowRoot {
+  RootKind kind = RootKind::kMain;
+  int32_t routine = 0;
+};
+
+struct FlowGraph {
+  std::vector<FlowRoutine> routines;
+  std::vector<FlowRoot> roots;  // main, then the interrupt routines, as the tree shows them
+  /// Code labels that no root reaches, in the order of the text.
+  std::vector<std::string> unreached;
+  /// Each recursion found, as the names of the routines on it.
+  std::vector<std::vector<std::string>> recursions;
+  /// Only when there is no main routine: up to five labels that look like entry points.
+  std::vector<std::string> entry_candidates;
+};
+
+}  // namespace plindo

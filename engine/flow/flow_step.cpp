@@ -1,0 +1,206 @@
+#include "engine/flow/flow_step.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "engine/common/text.h"
+#include "engine/flow/flow_expression.h"
+#include "engine/flow/flow_line.h"
+
+namespace plindo {
+namespace {
+
+using Kind = FlowStatement::Kind;
+
+bool IsStackRegister(std::string_view operand) {
+  const std::string lower = ToLowerAscii(operand);
+  return lower == "tosu" || lower == "tosh" || lower == "tosl" || lower == "stkptr";
+}
+
+bool IsPcl(std::string_view operand) { return EqualsIgnoringCase(operand, "pcl"); }
+
+/// The destination of a file-register instruction is the register unless it is given as W.
+bool WritesRegister(const std::vector<std::string_view>& operands) {
+  if (operands.size() < 2) return true;
+  const std::string_view destination = operands[1];
+  return !(EqualsIgnoringCase(destination, "w") || destination == "0");
+}
+
+}  // namespace
+
+FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program) : ctx_(ctx), program_(program) {
+  labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
+  for (int32_t i = 0; i < End(); ++i) {
+    const FlowStatement& statement = Statements()[i];
+    if (statement.kind == Kind::kLabel) labels_[ModuleOf(statement)].emplace(statement.name, i);
+  }
+}
+
+int32_t FlowSteps::LabelFor(int32_t statement, std::string_view name) const {
+  const LabelIndex& own = labels_[ModuleOf(Statements()[statement])];
+  if (auto found = own.find(name); found != own.end()) return found->second;
+  auto global = program_.globals.find(name);
+  if (global == program_.globals.end()) return kNowhere;
+  const LabelIndex& theirs = labels_[global->second];
+  auto found = theirs.find(name);
+  return found == theirs.end() ? kNowhere : found->second;
+}
+
+void FlowSteps::WarnOnce(const char* kind, int32_t n, const std::string& message) {
+  if (!warned_.insert(n).second) return;
+  const FlowStatement& s = Statements()[n];
+  ctx_.Warn(kind, program_.files[s.file], s.line, message);
+}
+
+const std::vector<std::pair<int64_t, int32_t>>& FlowSteps::AtAddress() {
+  if (!at_address_made_) {
+    for (int32_t i = 0; i < End(); ++i) {
+      const FlowStatement& statement = Statements()[i];
+      if (statement.address >= 0 && statement.kind != Kind::kSection) {
+        at_address_.emplace_back(statement.address, i);
+      }
+    }
+    // Of several statements at one place the first in the text comes first.
+    std::sort(at_address_.begin(), at_address_.end());
+    at_address_made_ = true;
+  }
+  return at_address_;
+}
+
+/// The statement a jump or call operand leads to; kNowhere with `unknown` set for a label
+/// that exists nowhere, kNowhere alone for a place that cannot be worked out.
+int32_t FlowSteps::Target(int32_t statement, std::string_view operand, bool& unknown) {
+  std::string_view text = operand;
+  auto define = program_.defines.find(text);
+  if (define != program_.defines.end()) text = define->second;
+  if (const int32_t label = LabelFor(statement, text); label != kNowhere) return label;
+  const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '?' || c == '.' ||
+           c == '#' || c == '@';
+  }) && !std::isdigit(static_cast<unsigned char>(text.front()));
+  if (plain) {
+    unknown = true;
+    return kNowhere;
+  }
+  const FlowStatement& s = Statements()[statement];
+  SymbolLookup symbols{[this, statement](std::string_view name) -> std::optional<int64_t> {
+                         const int32_t label = LabelFor(statement, name);
+                         if (label != kNowhere) return Statements()[label].address;
+                         auto value = program_.values.find(name);
+                         if (value != program_.values.end()) return value->second;
+                         return std::nullopt;
+                       },
+                       [](std::string_view) { return false; }};
+  std::optional<int64_t> address = EvaluateExpression(
+      text, symbols, program_.radix, s.address >= 0 ? std::optional(s.address) : std::nullopt,
+      [this, statement](const std::string& message) { WarnOnce("target", statement, message); });
+  if (address) {
+    // A place inside a run of plain instructions runs on as from the run's start.
+    auto found =
+        std::upper_bound(AtAddress().begin(), AtAddress().end(), *address,
+                         [](int64_t wanted, const auto& entry) { return wanted < entry.first; });
+    if (found != AtAddress().begin()) {
+      // The first statement at the greatest place not after the wanted one.
+      const int64_t place = (found - 1)->first;
+      found =
+          std::lower_bound(AtAddress().begin(), found, place,
+                           [](const auto& entry, int64_t wanted) { return entry.first < wanted; });
+      const FlowStatement& there = Statements()[found->second];
+      if (place == *address || there.plain) return found->second;
+    }
+  }
+  WarnOnce("target", statement, "jump target " + std::string(operand) + " cannot be worked out");
+  return kNowhere;
+}
+
+/// The statement after the instruction that follows `statement`.
+int32_t FlowSteps::AfterNextInstruction(int32_t statement) const {
+  for (int32_t i = statement + 1; i < End(); ++i) {
+    const Kind kind = Statements()[i].kind;
+    if (kind == Kind::kInstruction || kind == Kind::kData) return i + 1;
+  }
+  return End();
+}
+
+void FlowSteps::NoteManualStack(int32_t n, const std::string& message) {
+  manual_stack_.insert(n);
+  WarnOnce("stack", n, message);
+}
+
+Step FlowSteps::StepOf(int32_t n) {
+  const FlowStatement& s = Statements()[n];
+  Step step;
+  switch (s.kind) {
+    case Kind::kLabel:
+      step.next[0] = n + 1;
+      return step;
+    case Kind::kFork:
+      step.next[0] = n + 1;
+      step.next[1] = s.target;
+      return step;
+    case Kind::kSkipTo:
+      step.next[0] = s.target;
+      return step;
+    case Kind::kSection:
+      return step;
+    case Kind::kData:
+    case Kind::kInstruction:
+      break;
+  }
+  const Flow flow = s.word == nullptr ? Flow::kNone : s.word->flow;
+  if (s.kind == Kind::kData && flow != Flow::kReturn) return step;
+  // A plain run neither jumps nor writes PCL or the stack registers.
+  if (s.plain) {
+    step.next[0] = n + 1;
+    return step;
+  }
+  const std::string_view first = FirstOperand(s.operands);
+  switch (flow) {
+    case Flow::kCall: {
+      step.next[0] = n + 1;
+      step.call = Target(n, first, step.unknown);
+      step.unknown_is_call = true;
+      return step;
+    }
+    case Flow::kJump:
+      step.next[0] = Target(n, first, step.unknown);
+      return step;
+    case Flow::kBranch:
+      step.next[0] = n + 1;
+      step.next[1] = Target(n, first, step.unknown);
+      return step;
+    case Flow::kSkip:
+      step.next[0] = n + 1;
+      step.next[1] = AfterNextInstruction(n);
+      return step;
+    case Flow::kReturn:
+    case Flow::kReturnFromInterrupt:
+    case Flow::kReset:
+      return step;
+    case Flow::kComputedJump:
+      step.jump_table = true;
+      return step;
+    case Flow::kComputedCall:
+    case Flow::kStackChange:
+      NoteManualStack(n, std::string(s.name) + " changes the return stack at run time");
+      step.next[0] = n + 1;
+      return step;
+    case Flow::kNone:
+    case Flow::kEndsMainLoop:
+      break;
+  }
+  step.next[0] = n + 1;
+  const std::vector<std::string_view> operands = SplitOperands(s.operands);
+  if (s.word != nullptr && !operands.empty()) {
+    const std::string_view written =
+        s.word->word == "movff" && operands.size() > 1 ? operands[1] : operands[0];
+    const bool writes = s.word->word == "movff" || WritesRegister(operands);
+    if (writes && s.word->may_write_pcl && IsPcl(written)) step.jump_table = true;
+    if (writes && IsStackRegister(written)) {
+      NoteManualStack(n, "a write to " + std::string(written) + " changes the return stack");
+    }
+  }
+  return step;
+}
+
+}  // namespace plindo

@@ -1,0 +1,96 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "engine/common/name_index.h"
+#include "engine/common/run_context.h"
+#include "engine/flow/flow_program.h"
+
+namespace plindo {
+
+/// No statement: a way that leads nowhere the program can be followed.
+constexpr int32_t kNowhere = -1;
+
+/// Where a statement can go next, and what it calls.
+struct Step {
+  int32_t next[2] = {kNowhere, kNowhere};
+  int32_t call = kNowhere;  // a statement
+  bool unknown = false;     // the call or jump names a label that exists nowhere
+  bool unknown_is_call = false;
+  bool jump_table = false;  // continues into the run of table entries that follows
+};
+
+/// What each statement of a program does to the flow of control, as a disassembler tells an
+/// instruction's effect apart from the walk through a routine.
+class FlowSteps {
+ public:
+  FlowSteps(RunContext& ctx, const FlowProgram& program);
+
+  /// The step of statement `n`; what cannot be worked out is warned of once.
+  Step StepOf(int32_t n);
+
+  /// Calls `visit` with each statement the step of `n` goes on to (a call's target aside).
+  template <typename Visit>
+  void ForEachSuccessor(int32_t n, const Step& step, Visit visit) const {
+    for (int32_t next : step.next) {
+      if (next != kNowhere && next < End()) visit(next);
+    }
+    if (step.jump_table) ForEachTableEntry(n, visit);
+  }
+
+  /// The label `name` as the module of `statement` sees it, as the linker does: its own,
+  /// else the one another module declares GLOBAL; kNowhere when there is none.
+  int32_t LabelFor(int32_t statement, std::string_view name) const;
+
+  /// Whether statement `n` changes the return stack by hand.
+  bool ChangesStack(int32_t n) const { return manual_stack_.count(n) != 0; }
+
+  /// Warns of statement `n`, unless a warning was given for it already.
+  void WarnOnce(const char* kind, int32_t n, const std::string& message);
+
+ private:
+  const ChunkedList<FlowStatement>& Statements() const { return program_.statements; }
+  int32_t End() const { return static_cast<int32_t>(program_.statements.size()); }
+  int32_t ModuleOf(const FlowStatement& statement) const {
+    return program_.file_modules[statement.file];
+  }
+
+  int32_t Target(int32_t statement, std::string_view operand, bool& unknown);
+  const std::vector<std::pair<int64_t, int32_t>>& AtAddress();
+  int32_t AfterNextInstruction(int32_t statement) const;
+  void NoteManualStack(int32_t n, const std::string& message);
+
+  /// The entries of the jump table after `n`: each goto, bra, retlw or dt that follows.
+  template <typename Visit>
+  void ForEachTableEntry(int32_t n, Visit visit) const {
+    for (int32_t i = n + 1; i < End(); ++i) {
+      const FlowStatement& s = Statements()[i];
+      if (s.kind == FlowStatement::Kind::kLabel) continue;
+      if (s.kind != FlowStatement::Kind::kInstruction && s.kind != FlowStatement::Kind::kData) {
+        return;
+      }
+      const Flow flow = s.word == nullptr ? Flow::kNone : s.word->flow;
+      if (flow != Flow::kJump && flow != Flow::kReturn) return;
+      visit(i);
+    }
+  }
+
+  RunContext& ctx_;
+  const FlowProgram& program_;
+  using LabelIndex = std::unordered_map<std::string_view, int32_t, StringHash, std::equal_to<>>;
+  std::vector<LabelIndex> labels_;  // of each module: the first label of each name
+  // The statements placed at a known address, by address; made when an address is first
+  // looked up, since most programs jump to labels only.
+  std::vector<std::pair<int64_t, int32_t>> at_address_;
+  bool at_address_made_ = false;
+  std::unordered_set<int32_t> warned_;
+  std::unordered_set<int32_t> manual_stack_;
+};
+
+}  // namespace plindo

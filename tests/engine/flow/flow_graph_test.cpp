@@ -1,0 +1,92 @@
+#include "engine/flow/flow_graph.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
+
+#include "engine/flow/flow_program.h"
+#include "engine/output/call_graph_view.h"
+#include "tests/support/analysis_fixture.h"
+
+namespace plindo {
+namespace {
+
+struct GraphCase {
+  const char* name;
+  std::string source;  // main.asm
+  std::string graph;   // the roots, then each routine with its calls and jumps
+  /// Further files (name, text) and the folder given to -I ("" for none).
+  std::vector<std::pair<std::string, std::string>> files = {};
+  std::string include_folder = "";
+};
+
+/// "main mainline; interrupt isr\nmainline: call a, jump b\n...": the roots by kind, then
+/// every routine in the order it was found, with its edges in their order.
+std::string Describe(const FlowGraph& graph) {
+  std::string text;
+  for (const FlowRoot& root : graph.roots) {
+    text += (text.empty() ? "" : "; ") + std::string(RootKindName(root.kind)) + " " +
+            graph.routines[root.routine].name;
+  }
+  text += "\n";
+  for (const FlowRoutine& routine : graph.routines) {
+    text += routine.name + ":";
+    for (std::size_t i = 0; i < routine.edges.size(); ++i) {
+      const FlowEdge& edge = routine.edges[i];
+      text += std::string(i == 0 ? " " : ", ") +
+              (edge.kind == EdgeKind::kCall ? "call " : "jump ") + graph.routines[edge.target].name;
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+class FlowGraphTest : public testing::TestWithParam<GraphCase> {};
+
+TEST_P(FlowGraphTest, FindsTheRoutinesAndTheirEdges) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("main.asm", GetParam().source);
+  for (const auto& [name, text] : GetParam().files) fixture.folder.Write(name, text);
+  if (!GetParam().include_folder.empty()) {
+    fixture.settings.include_folders.push_back(fixture.folder / GetParam().include_folder);
+  }
+  const FlowProgram program = ReadFlowProgram(fixture.ctx, fixture.folder / "main.asm");
+  EXPECT_EQ(Describe(BuildFlowGraph(fixture.ctx, program)), GetParam().graph);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FlowGraphTest,
+    testing::Values(
+        GraphCase{
+            "CallsAndATailJump",
+            " list p=18f452\nmainline call a\n call d\n bra mainline\na call b\n goto d\nb return\n"
+            "d return\n",
+            "main mainline\nmainline: call a, call d\na: call b, jump d\nd:\nb:\n"},
+        GraphCase{"ABranchThatIsNotTakenRunsOn",
+                  " list p=18f452\nmainline call a\n bra mainline\na bz out\n call b\nout return\n"
+                  "b return\n",
+                  "main mainline\nmainline: call a\na: call b\nb:\n"},
+        // Each expansion's local label is its own: no routine jumps into another's loop.
+        GraphCase{"EachExpansionHasItsOwnLocalLabel",
+                  " list p=18f452\nwait macro t\n local again\nagain decfsz 0x20, F\n bra again\n"
+                  " call t\n endm\nmainline call a\n call b\n bra mainline\na wait x\n return\n"
+                  "b wait y\n return\nx return\ny return\n",
+                  "main mainline\nmainline: call a, call b\na: call x\nb: call y\ny:\nx:\n"},
+        GraphCase{"AMidRangeInterruptVectorIsAt4",
+                  " list p=16f877\n org 0\n goto mainline\n org 4\n goto isr\n org 8\n goto wrong\n"
+                  "mainline call a\n goto mainline\nisr call b\n retfie\nwrong call a\n retfie\n"
+                  "a return\nb return\n",
+                  "main mainline; interrupt isr\nmainline: call a\nisr: call b\nb:\na:\n"},
+        // An include is looked for beside the file that includes it before the -I folders.
+        GraphCase{"AnIncludeBesideItsIncluderComesBeforeTheIncludeFolders",
+                  " list p=18f452\n include \"sub/part.inc\"\nmainline call work\n bra mainline\n",
+                  "main mainline\nmainline: call work\nwork: call near\nnear:\n",
+                  {{"sub/part.inc", " include \"defs.inc\"\n"},
+                   {"sub/defs.inc", "work call near\n return\nnear return\n"},
+                   {"other/defs.inc", "work call far\n return\nfar return\n"}},
+                  "other"}),
+    [](const testing::TestParamInfo<GraphCase>& info) { return info.param.name; });
+
+}  // namespace
+}  // namespace plindo
