@@ -111,7 +111,7 @@ bool ProgramReader::HandleNonInstruction(const SourceLine& split, std::string_vi
   auto macro = macros_.find(split.mnemonic);
   if (macro == macros_.end()) return false;
   if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
-  Expand(macro->second, split.operands, file, number, depth);
+  Expand(macro->first, macro->second, split.operands, file, number, depth);
   return true;
 }
 

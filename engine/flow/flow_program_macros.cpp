@@ -11,6 +11,10 @@ namespace {
 
 // Deeper macro nesting than this is taken for a macro that invokes itself without end.
 constexpr int kMaxMacroDepth = 64;
+// All expansions of a run together give at most this many lines: a macro that invokes itself
+// more than once, on a condition that cannot be decided, would double them at each level. The
+// largest PIC18 holds 64k instructions, and the run stays within a second.
+constexpr int64_t kMaxExpandedLines = 100000;
 
 }  // namespace
 
@@ -40,13 +44,23 @@ void ProgramReader::Record(std::string_view line, std::string_view m) {
   recording_->body.push_back(program_.text.Keep(line));
 }
 
-void ProgramReader::Expand(const FlowMacro& definition, std::string_view arguments, int32_t file,
-                           int32_t number, int depth) {
-  if (depth >= kMaxMacroDepth) {
-    ctx_.Warn("macro", program_.files[file], number,
-              "macros nested deeper than " + std::to_string(kMaxMacroDepth) + "; not expanded");
+void ProgramReader::Expand(std::string_view name, const FlowMacro& definition,
+                           std::string_view arguments, int32_t file, int32_t number, int depth) {
+  const bool too_deep = depth >= kMaxMacroDepth;
+  const auto body_lines = static_cast<int64_t>(definition.body.size());
+  if (too_deep || expanded_lines_ + body_lines > kMaxExpandedLines) {
+    // Once is enough: past a limit, every further expansion would say the same.
+    if (!expansion_warned_) {
+      ctx_.Warn("macro", program_.files[file], number,
+                "macro " + std::string(name) + " not expanded: " +
+                    (too_deep ? "macros nested deeper than " + std::to_string(kMaxMacroDepth)
+                              : "the expansions of the run pass " +
+                                    std::to_string(kMaxExpandedLines) + " lines"));
+      expansion_warned_ = true;
+    }
     return;
   }
+  expanded_lines_ += body_lines;
   const int expansion = ++expansions_;
   const std::vector<std::string_view> values = SplitOperands(arguments);
   std::unordered_map<std::string_view, std::string_view> names;

@@ -60,7 +60,8 @@ class ProgramReader {
   // Conditional assembly.
   bool Active() const { return conditions_.empty() || conditions_.back().active; }
   bool HandleCondition(std::string_view m, std::string_view operands, int32_t file, int32_t number);
-  std::optional<int64_t> Evaluate(std::string_view m, std::string_view operands);
+  std::optional<int64_t> Evaluate(std::string_view m, std::string_view operands, int32_t file,
+                                  int32_t number);
   void Decide(FlowCondition& condition, std::optional<int64_t> value, int32_t file, int32_t number,
               std::string_view operands);
   void EndBranch(FlowCondition& condition);
@@ -70,10 +71,12 @@ class ProgramReader {
   // Symbols and directives.
   bool IsDefined(std::string_view name) const;
   SymbolLookup Symbols() const;
-  std::string ExpandDefines(std::string_view text) const;
-  void SetValue(std::string_view name, std::string_view expression);
+  std::optional<int64_t> ValueOf(std::string_view expression, int32_t file, int32_t number);
+  void SetValue(std::string_view name, std::string_view expression, int32_t file, int32_t number);
   bool HandleDirective(const SourceLine& split, std::string_view m, int32_t file, int32_t number);
-  void DefineCblockMembers(const SourceLine& split);
+  std::optional<int64_t> AddressOf(std::string_view expression, const char* what, int32_t file,
+                                   int32_t number);
+  void DefineCblockMembers(const SourceLine& split, int32_t file, int32_t number);
   void SetProcessor(const std::string& name, const std::string& source);
   void SetRadix(const std::string& radix);
 
@@ -83,8 +86,8 @@ class ProgramReader {
   // Macros.
   void StartMacro(const SourceLine& split, int32_t file, int32_t number);
   void Record(std::string_view line, std::string_view m);
-  void Expand(const FlowMacro& definition, std::string_view arguments, int32_t file, int32_t number,
-              int depth);
+  void Expand(std::string_view name, const FlowMacro& definition, std::string_view arguments,
+              int32_t file, int32_t number, int depth);
 
   // Placement of code.
   void PlaceApart();
@@ -114,6 +117,8 @@ class ProgramReader {
   FlowMacro* recording_ = nullptr;
   int recording_depth_ = 0;
   int expansions_ = 0;
+  int64_t expanded_lines_ = 0;     // by every expansion of the run, against one budget
+  bool expansion_warned_ = false;  // a macro was left unexpanded, and the user told
   bool in_code_ = true;
   bool in_cblock_ = false;
   int64_t cblock_next_ = 0;

@@ -174,7 +174,7 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
 void FillClassicStack(CallGraphView& view) {
   std::vector<RootDepth> roots;
   for (const ViewRoot& root : view.roots)
-    roots.push_back({root.name, root.depth, true, false, root.kind});
+    roots.push_back({root.name, root.depth, root.bounded, false, root.kind});
   view.worst = WorstCaseOf(roots, view.worst.limit);
   view.stack_line = StackLine(roots, view.worst, "", {});
 }
