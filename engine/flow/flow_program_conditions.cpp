@@ -66,8 +66,8 @@ void ProgramReader::Decide(FlowCondition& condition, std::optional<int64_t> valu
     return;
   }
   if (!condition.undecided) {
-    ctx_.Warn(
-        "condition", program_.files[file], number,
+    WarnOfLine(
+        "condition", file, number,
         "condition " + std::string(Trim(operands)) + " cannot be decided; both branches are read");
   }
   condition.undecided = true;

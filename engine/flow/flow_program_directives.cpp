@@ -27,7 +27,7 @@ SymbolLookup ProgramReader::Symbols() const {
 std::optional<int64_t> ProgramReader::ValueOf(std::string_view expression, int32_t file,
                                               int32_t number) {
   const auto warn = [&](const std::string& message) {
-    ctx_.Warn("expression", program_.files[file], number, message);
+    WarnOfLine("expression", file, number, message);
   };
   const DefineExpansion expanded = ExpandDefineNames(expression, program_.defines);
   if (!expanded.text) {
@@ -55,9 +55,9 @@ std::optional<int64_t> ProgramReader::AddressOf(std::string_view expression, con
                                                 int32_t file, int32_t number) {
   std::optional<int64_t> value = ValueOf(expression, file, number);
   if (value && (*value < 0 || *value >= kRelocatableBase)) {
-    ctx_.Warn("address", program_.files[file], number,
-              std::string(what) + " " + std::string(Trim(expression)) +
-                  " lies outside any memory; it is not used");
+    WarnOfLine("address", file, number,
+               std::string(what) + " " + std::string(Trim(expression)) +
+                   " lies outside any memory; it is not used");
     return std::nullopt;
   }
   return value;

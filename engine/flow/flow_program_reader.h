@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -56,6 +58,9 @@ class ProgramReader {
   void HandleLine(std::string_view line, int32_t file, int32_t number, int depth);
   bool HandleNonInstruction(const SourceLine& split, std::string_view m, int32_t file,
                             int32_t number, int depth);
+
+  /// Warns of a line once: a line of a macro is read again at each expansion.
+  void WarnOfLine(const char* kind, int32_t file, int32_t number, const std::string& message);
 
   // Conditional assembly.
   bool Active() const { return conditions_.empty() || conditions_.back().active; }
@@ -112,6 +117,7 @@ class ProgramReader {
   std::unordered_set<std::string> read_;
   std::unordered_map<std::string, FlowMacro, StringHash, std::equal_to<>> macros_;
   std::unordered_set<std::string> undefined_values_;
+  std::set<std::tuple<std::string, int32_t, int32_t>> warned_lines_;  // kind, file, line
   std::vector<FlowCondition> conditions_;
   bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
   FlowMacro* recording_ = nullptr;

@@ -2,6 +2,9 @@
 // ends, soon, with the tree, and a warning names what was cut short.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <tuple>
+
 #include "engine/flow/flow_analysis.h"
 #include "tests/support/analysis_fixture.h"
 
@@ -27,7 +30,12 @@ TEST_P(FlowLimitsTest, TheRunEndsWithAWarning) {
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
   EXPECT_TRUE(fixture.clipboard.text.starts_with("; mainline")) << fixture.clipboard.text;
   std::string warnings;
-  for (const Warning& warning : result.warnings) warnings += warning.message + "\n";
+  // A line of a macro, read again at each expansion, is warned of once.
+  std::set<std::tuple<std::string, std::string, int64_t>> lines;
+  for (const Warning& warning : result.warnings) {
+    warnings += warning.message + "\n";
+    EXPECT_TRUE(lines.emplace(warning.kind, warning.file, warning.line).second) << warning.message;
+  }
   EXPECT_NE(warnings.find(GetParam().warning), std::string::npos) << warnings;
 }
 
