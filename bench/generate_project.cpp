@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "bench/generator/macro_chain.h"
+#include "bench/generator/plain_runs.h"
 #include "bench/generator/project_writer.h"
 
 namespace {
@@ -21,7 +22,10 @@ constexpr char kUsage[] =
     "                       [--chain-argument none|parameter]\n"
     "  Writes DIR/main.asm with N macros, each invoking the next one, defined after it\n"
     "  (forward) or before it (backward); the last calls a routine, whose name the chain\n"
-    "  passes down as an argument with --chain-argument parameter.\n";
+    "  passes down as an argument with --chain-argument parameter.\n"
+    "   or: plindo-generate --plain-runs N --out DIR\n"
+    "  Writes DIR/main.asm of about N lines: routines of long runs of plain instructions\n"
+    "  with a branch to a label that exists nowhere after every 24 of them.\n";
 
 bool ParseNumber(const std::string& text, long long& value) {
   char* end = nullptr;
@@ -29,11 +33,14 @@ bool ParseNumber(const std::string& text, long long& value) {
   return !text.empty() && *end == '\0' && value >= 0;
 }
 
-/// What the arguments ask for: a project, or a chain of macros when --macro-chain is given.
+/// What the arguments ask for: a project, a chain of macros when --macro-chain is given, or
+/// plain runs when --plain-runs is.
 struct Request {
   plindo::gen::GeneratorOptions project;
   plindo::gen::MacroChainOptions chain;
   bool is_chain = false;
+  plindo::gen::PlainRunsOptions plain_runs;
+  bool is_plain_runs = false;
 };
 
 /// Fills `request` from the arguments; false on anything it does not understand.
@@ -47,6 +54,7 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request) {
     if (name == "--out") {
       options.out = text;
       request.chain.out = text;
+      request.plain_runs.out = text;
       continue;
     }
     if (name == "--order" && (text == "forward" || text == "backward")) {
@@ -68,6 +76,9 @@ bool ParseArguments(const std::vector<std::string>& args, Request& request) {
       options.macros = static_cast<int>(value);
     } else if (name == "--labels") {
       options.labels = static_cast<int>(value);
+    } else if (name == "--plain-runs" && value >= 1000 && value <= 100000000) {
+      request.plain_runs.lines = static_cast<long>(value);
+      request.is_plain_runs = true;
     } else if (name == "--macro-chain" && value >= 1 && value <= 10000000) {
       request.chain.macros = static_cast<int>(value);
       request.is_chain = true;
@@ -97,8 +108,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    PrintSummary(request.is_chain ? plindo::gen::GenerateMacroChain(request.chain)
-                                  : plindo::gen::GenerateProject(request.project));
+    PrintSummary(request.is_chain        ? plindo::gen::GenerateMacroChain(request.chain)
+                 : request.is_plain_runs ? plindo::gen::GeneratePlainRuns(request.plain_runs)
+                                         : plindo::gen::GenerateProject(request.project));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "plindo-generate: %s\n", error.what());
     return 1;

@@ -204,7 +204,7 @@ void BM_ProcessFile(benchmark::State& timing, const Project* project) {
   DiscardingClipboard clipboard;
   std::size_t entries = 0;
   for (auto _ : timing) {
-    RunResult result = ProcessFile(run.ctx, clipboard, run.folder);
+    RunResult result = ProcessFile(run.ctx, clipboard, run.folder, kMainFile);
     if (result.outcome != RunOutcome::kTextOut) timing.SkipWithError(result.failure.reason.c_str());
     entries = result.hierarchy.entries.size();
   }

@@ -25,6 +25,9 @@ set(plindo_man_pages plindo-cli.1)
 if(PLINDO_BUILD_UI)
   list(APPEND plindo_man_pages plindo.1)
 endif()
+if(TARGET plindo-lsp)
+  list(APPEND plindo_man_pages plindo-lsp.1)
+endif()
 foreach(page IN LISTS plindo_man_pages)
   configure_file(${PROJECT_SOURCE_DIR}/packaging/${page} ${plindo_packaging_dir}/man/${page}.in
                  @ONLY)
@@ -90,6 +93,7 @@ through macros, and macros that invoke macros. It writes the result as an
 indented call tree that starts at the mainline and interrupt entry labels,
 into the source file after a marker line or onto the clipboard.
 
-The package holds the desktop program (plindo, Qt 6) and its command-line
-twin (plindo-cli), with manual pages and bash completion.")
+The package holds the desktop program (plindo, Qt 6), its command-line
+twin (plindo-cli) and a language server for editors (plindo-lsp), with
+manual pages and bash completion.")
 include(CPack)

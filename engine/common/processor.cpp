@@ -1,6 +1,7 @@
 #include "engine/common/processor.h"
 
 #include <cctype>
+#include <utility>
 
 #include "engine/common/text.h"
 
@@ -9,19 +10,41 @@ namespace {
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
-/// The part number after the family digits and the letters that follow them ("452" of
-/// "18f452", "1829" of "16lf1829").
+/// The digits of the part number after the family digits and the letters that follow them
+/// ("452" of "18f452", "1829" of "16lf1829lin", "54" of "16cr54a"); "" for a generic name
+/// such as "16cxx".
 std::string_view PartNumber(std::string_view rest) {
   std::size_t at = 0;
   while (at < rest.size() && !IsDigit(rest[at])) ++at;
-  return rest.substr(at);
+  std::size_t end = at;
+  while (end < rest.size() && IsDigit(rest[end])) ++end;
+  return rest.substr(at, end - at);
 }
 
-// Baseline parts of the PIC16 range: 12-bit instructions and two stack levels.
+// Baseline parts of the PIC16 range: 12-bit instructions.
 bool IsBaselinePic16(std::string_view number) {
   return number.size() == 2 ? number.front() == '5'
                             : number == "505" || number == "506" || number == "526" ||
-                                  number == "527" || number == "570";
+                                  number == "527" || number == "540" || number == "570";
+}
+
+// The enhanced baseline parts, which have interrupts and four stack levels.
+bool IsEnhancedBaseline(std::string_view family, std::string_view number, std::string_view rest) {
+  return (family == "16" && (number == "527" || number == "570")) ||
+         (family == "12" && number == "529" && rest.find('t') != std::string_view::npos);
+}
+
+/// Parts the assembler knows by names outside the PIC numbering, with their family digits.
+std::string_view FamilyOfOtherName(std::string_view lower) {
+  static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+      {"hcs1365", "12"}, {"hcs1370", "12"}, {"mcv08a", "12"},  {"mcv14a", "12"}, {"mcv18a", "12"},
+      {"mcv28a", "12"},  {"rf509af", "12"}, {"rf509ag", "12"}, {"14000", "14"},  {"rf675f", "14"},
+      {"rf675h", "14"},  {"rf675k", "14"},  {"ps500", "18"},   {"ps810", "18"},
+  };
+  for (const auto& [name, family] : kNames) {
+    if (lower == name) return family;
+  }
+  return "";
 }
 
 }  // namespace
@@ -31,13 +54,20 @@ Processor ProcessorNamed(std::string_view name) {
   if (lower.starts_with("pic")) lower.erase(0, 3);
   if (lower.starts_with("p") && lower.size() > 1 && IsDigit(lower[1])) lower.erase(0, 1);
   Processor processor;
-  if (lower.size() < 4 || !IsDigit(lower[0]) || !IsDigit(lower[1])) return processor;
-  const std::string_view family = std::string_view(lower).substr(0, 2);
-  const std::string_view number = PartNumber(std::string_view(lower).substr(2));
-  if (number.empty()) return processor;
+  std::string_view family = FamilyOfOtherName(lower);
+  const bool other_name = !family.empty();
+  if (!other_name) {
+    if (lower.size() < 4 || !IsDigit(lower[0]) || !IsDigit(lower[1])) return processor;
+    family = std::string_view(lower).substr(0, 2);
+  }
+  const std::string_view rest = other_name ? std::string_view() : std::string_view(lower).substr(2);
+  const std::string_view number = PartNumber(rest);
+  // "16cxx" and "18cxx" stand for a whole family, "16c5x" for its baseline parts.
+  const bool generic = !other_name && number.empty() && rest.size() > 1 && rest.front() == 'c';
+  if (!other_name && number.empty() && !generic) return processor;
   std::string upper = lower;
   for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  processor.name = "PIC" + upper;
+  processor.name = (other_name ? "" : "PIC") + upper;
   processor.symbol = "__" + upper;
   if (family == "18") {
     processor.family = ProcessorFamily::kPic18;
@@ -46,15 +76,17 @@ Processor ProcessorNamed(std::string_view name) {
   }
   processor.byte_addresses = false;
   const bool enhanced =
-      (family == "16" || family == "12") && number.size() == 4 && number.front() == '1';
+      (family == "16" || family == "12") && number.size() >= 4 && number.front() == '1';
   if (enhanced) {
     processor.family = ProcessorFamily::kEnhancedPic16;
     processor.stack_levels = 16;
-  } else if (family == "10" || (family == "12" && number.front() == '5') ||
-             (family == "16" && IsBaselinePic16(number))) {
+  } else if (other_name ? family == "12"
+                        : rest == "c5x" || (family == "10" && !number.starts_with('3')) ||
+                              (family == "12" && number.starts_with('5')) ||
+                              (family == "16" && IsBaselinePic16(number))) {
     processor.family = ProcessorFamily::kBaseline;
-    processor.stack_levels = 2;
-  } else if (family == "16" || family == "12") {
+    processor.stack_levels = IsEnhancedBaseline(family, number, rest) ? 4 : 2;
+  } else if (family == "16" || family == "12" || family == "10" || family == "14") {
     processor.family = ProcessorFamily::kPic16;
     processor.stack_levels = 8;
   } else {

@@ -1,8 +1,10 @@
 #include "engine/flow/flow_analysis.h"
 
+#include <set>
+#include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
-#include "engine/common/errors.h"
 #include "engine/flow/flow_program.h"
 
 namespace plindo {
@@ -14,7 +16,8 @@ class TreeBuilder {
 
   void AddTree(const FlowRoot& root) {
     hierarchy_.roots.push_back({root.kind, hierarchy_.entries.size()});
-    Append(root.routine, 0, false);
+    expanded_.clear();
+    Append(root.routine, 0, false, false);
     Enter(root.routine);
     while (!stack_.empty()) {
       Frame& top = stack_.back();
@@ -25,9 +28,14 @@ class TreeBuilder {
         continue;
       }
       const FlowEdge& edge = edges[top.next++];
-      Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind == EdgeKind::kJump);
-      // A routine already on the path is a leaf: a cycle would never end.
-      if (on_path_[edge.target] == 0) Enter(edge.target);
+      // A routine already on the path is a leaf: a cycle would never end. One whose subtree
+      // this root's tree shows already is shown again by name alone, so that the tree grows
+      // with the routines, not with the paths through them.
+      const bool on_path = on_path_[edge.target] != 0;
+      const bool seen = !on_path && !graph_.routines[edge.target].edges.empty() &&
+                        expanded_.count(edge.target) != 0;
+      Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind == EdgeKind::kJump, seen);
+      if (!on_path && !seen) Enter(edge.target);
     }
   }
 
@@ -42,20 +50,21 @@ class TreeBuilder {
   void Enter(int32_t routine) {
     stack_.push_back({routine, 0});
     ++on_path_[routine];
+    expanded_.insert(routine);
   }
 
-  void Append(int32_t routine, int32_t level, bool jump) {
-    if (hierarchy_.entries.size() == kMaxHierarchyEntries) {
-      throw LimitError("The program hierarchy would pass " + std::to_string(kMaxHierarchyEntries) +
-                       " entries; nothing was written or copied");
-    }
-    hierarchy_.entries.push_back({graph_.routines[routine].name, level, jump});
+  // No limit on the entries: with each subtree shown once per root the tree grows with the
+  // calls of the program, not with the paths through them.
+  void Append(int32_t routine, int32_t level, bool jump, bool seen) {
+    const std::string& name = graph_.routines[routine].name;
+    hierarchy_.entries.push_back({seen ? name + " (see above)" : name, level, jump});
   }
 
   const FlowGraph& graph_;
   Hierarchy hierarchy_;
   std::vector<Frame> stack_;
   std::unordered_map<int32_t, int32_t> on_path_;
+  std::unordered_set<int32_t> expanded_;  // the routines whose subtree this root's tree shows
 };
 
 }  // namespace
@@ -77,6 +86,11 @@ FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path) {
     for (const std::string& name : cycle) names += (names.empty() ? "" : " -> ") + name;
     ctx.Warn("recursion", program.files.front(), 0, "recursion: " + names + " -> " + cycle.front());
   }
+  // A statement of a macro is read once for each expansion; its warnings are told once.
+  std::set<std::tuple<std::string, int64_t, std::string>> told;
+  std::erase_if(ctx.warnings, [&told](const Warning& warning) {
+    return !told.emplace(warning.file, warning.line, warning.message).second;
+  });
   analysis.processor = program.processor;
   analysis.files = std::move(program.files);
   return analysis;

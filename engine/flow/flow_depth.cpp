@@ -40,6 +40,7 @@ void ComputeDepths(FlowGraph& graph) {
     for (int32_t member : members) {
       const FlowRoutine& routine = graph.routines[member];
       lower_bound = lower_bound || routine.lower_bound;
+      if (routine.calls_data) depth = std::max(depth, 1);
       for (const FlowEdge& edge : routine.edges) {
         const FlowRoutine& target = graph.routines[edge.target];
         const int step = edge.kind == EdgeKind::kCall ? 1 : 0;

@@ -1,6 +1,7 @@
 #include "engine/flow/flow_graph.h"
 
 #include <algorithm>
+#include <charconv>
 #include <tuple>
 #include <unordered_map>
 
@@ -51,34 +52,73 @@ class GraphBuilder {
     return kNowhere;
   }
 
-  /// The label that the first goto or bra of the code placed at `address` (by org or a
-  /// CODE section) jumps to.
-  int32_t VectorTarget(int64_t address) const {
-    for (int32_t i = 0; i < End(); ++i) {
-      const FlowStatement& section = Statements()[i];
-      if (section.kind != Kind::kSection || !section.real_address || section.address != address) {
-        continue;
-      }
-      for (int32_t k = i + 1; k < End(); ++k) {
-        const FlowStatement& s = Statements()[k];
-        if (s.kind == Kind::kSection) break;
-        if (s.kind != Kind::kInstruction || s.word == nullptr || s.word->flow != Flow::kJump) {
-          continue;
-        }
-        return flow_steps_.LabelFor(k, FirstOperand(s.operands));
-      }
+  /// The start of a vector's routine: the target of the first instruction that org or a
+  /// CODE section places at `address` when that is a goto or bra, else that code itself,
+  /// from its label if it has one. Code further on, past a retfie, is not the vector's.
+  int32_t VectorCode(int64_t address) const {
+    int32_t first = kNowhere;
+    for (int32_t i = 0; i + 1 < End() && first == kNowhere; ++i) {
+      const FlowStatement& s = Statements()[i];
+      if (s.kind == Kind::kSection && s.real_address && s.address == address) first = i + 1;
     }
-    return kNowhere;
+    if (first == kNowhere) return kNowhere;
+    int32_t k = first;
+    while (k < End() && Statements()[k].kind == Kind::kLabel) ++k;
+    if (k == End() || Statements()[k].kind != Kind::kInstruction) return kNowhere;
+    const FlowStatement& s = Statements()[k];
+    if (s.word != nullptr && s.word->flow == Flow::kJump) {
+      return flow_steps_.LabelFor(k, FirstOperand(s.operands));
+    }
+    return first;
   }
+
+  /// Whether a label stands where no code follows it, as one written just before an org.
+  bool NamesNoCode(int32_t label) const {
+    for (int32_t i = label + 1; i < End(); ++i) {
+      const Kind kind = Statements()[i].kind;
+      if (kind != Kind::kLabel) return kind == Kind::kSection;
+    }
+    return true;
+  }
+
+  /// The special label `lower_name`, else kNowhere; a label that names no code gives way to
+  /// the code at its vector, with a warning.
+  int32_t SpecialLabel(const std::string& lower_name, int64_t vector) {
+    const int32_t label = LabelNamed(lower_name);
+    if (label == kNowhere || !NamesNoCode(label)) return label;
+    const int32_t code = VectorCode(vector);
+    const FlowStatement& s = Statements()[label];
+    ctx_.Warn("label", program_.files[s.file], s.line,
+              "label " + std::string(s.name) + " names no code (an org follows it); " +
+                  (code == kNowhere ? "it is left out"
+                                    : "the code at " + HexAddress(vector) + " is used"));
+    return code;
+  }
+
+  /// A name as the user wrote it: a local label of a macro with the macro and the place of
+  /// `where`, "again (wait, main.asm:4)".
+  std::string ShownName(std::string_view name, int32_t where) const {
+    const std::size_t hash = name.find('#');
+    if (hash == std::string_view::npos) return std::string(name);
+    std::size_t expansion = 0;
+    const std::string_view number = name.substr(hash + 1);
+    std::from_chars(number.data(), number.data() + number.size(), expansion);
+    if (expansion == 0 || expansion > program_.expansion_macros.size()) return std::string(name);
+    const FlowStatement& s = Statements()[where];
+    return std::string(name.substr(0, hash)) + " (" + program_.expansion_macros[expansion - 1] +
+           ", " + BareName(program_.files[s.file]) + ":" + std::to_string(s.line) + ")";
+  }
+
+  std::string ShownName(int32_t label) const { return ShownName(Statements()[label].name, label); }
 
   void FindRoots() {
     const Settings& settings = ctx_.settings;
     const Settings defaults;
     const bool pic18 = program_.processor.family == ProcessorFamily::kPic18 ||
                        program_.processor.family == ProcessorFamily::kUnknown;
-    int32_t main = LabelNamed(settings.sMainLabel);
+    int32_t main = SpecialLabel(settings.sMainLabel, 0);
     if (main == kNowhere) {
-      main = VectorTarget(0);
+      main = VectorCode(0);
       ctx_.Warn("label", program_.files[0], 0,
                 "main label " + settings.sMainLabel + " not found" +
                     (main == kNowhere ? "" : "; the reset vector's target is used"));
@@ -86,19 +126,20 @@ class GraphBuilder {
     if (main == kNowhere) return;
     AddRoot(RootKind::kMain, main);
     // The single-level or low-priority routine, whichever comes first, then the high one.
-    int32_t low = LabelNamed(settings.sIntLowLabel);
-    int32_t single = LabelNamed(settings.sIntLabel);
-    int32_t high = LabelNamed(settings.sIntHighLabel);
+    const int64_t single_vector = pic18 ? 0x0008 : 0x0004;
+    int32_t low = SpecialLabel(settings.sIntLowLabel, pic18 ? 0x0018 : single_vector);
+    int32_t single = SpecialLabel(settings.sIntLabel, single_vector);
+    int32_t high = SpecialLabel(settings.sIntHighLabel, single_vector);
     WarnIfGivenButMissing(settings.sIntLabel, defaults.sIntLabel, single);
     WarnIfGivenButMissing(settings.sIntLowLabel, defaults.sIntLowLabel, low);
     WarnIfGivenButMissing(settings.sIntHighLabel, defaults.sIntHighLabel, high);
     if (low == kNowhere && single == kNowhere && high == kNowhere) {
       if (pic18) {
-        high = VectorTarget(0x0008);
-        low = VectorTarget(0x0018);
+        high = VectorCode(0x0008);
+        low = VectorCode(0x0018);
         if (low == kNowhere) std::swap(low, single);
       } else {
-        single = VectorTarget(0x0004);
+        single = VectorCode(0x0004);
       }
     }
     if (single != kNowhere && (low == kNowhere || single < low)) {
@@ -125,11 +166,22 @@ class GraphBuilder {
     if (routine_here == kNowhere) {
       routine_here = static_cast<int32_t>(graph_.routines.size());
       FlowRoutine routine;
-      routine.name = std::string(Statements()[statement].name);
+      const FlowStatement& start = Statements()[statement];
+      // Code without a label, as at a vector, is named after its place.
+      routine.name =
+          start.kind == Kind::kLabel ? ShownName(statement) : "@" + HexAddress(start.address);
       routine.start = statement;
       routine.file = Statements()[statement].file;
       routine.line = Statements()[statement].line;
       graph_.routines.push_back(std::move(routine));
+      // Every label of the place names the one routine, whichever of them a jump names.
+      if (start.kind == Kind::kLabel) {
+        int32_t first = statement;
+        while (first > 0 && Statements()[first - 1].kind == Kind::kLabel) --first;
+        for (int32_t i = first; i < End() && Statements()[i].kind == Kind::kLabel; ++i) {
+          if (routine_of_[i] == kNowhere) routine_of_[i] = routine_here;
+        }
+      }
     }
     return routine_here;
   }
@@ -189,22 +241,24 @@ class GraphBuilder {
     std::vector<int32_t> stack{start};
     visited_[start] = stamp_;
     bool manual = false;
+    bool calls_data = false;
     while (!stack.empty()) {
       const int32_t n = stack.back();
       stack.pop_back();
       const Step& step = steps_[n];
       manual = manual || flow_steps_.ChangesStack(n);
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
+      calls_data = calls_data || step.calls_data;
       if (step.unknown) {
-        const std::string_view name = FirstOperand(Statements()[n].operands);
+        const std::string name = ShownName(FirstOperand(Statements()[n].operands), n);
         const int32_t target = UnknownRoutine(name);
         AddEdge(routine, step.unknown_is_call ? EdgeKind::kCall : EdgeKind::kJump, target, n);
-        flow_steps_.WarnOnce("target", n,
-                             (step.unknown_is_call ? "call of " : "jump to ") + std::string(name) +
-                                 ", which is defined nowhere");
+        flow_steps_.WarnOnce(
+            "target", n,
+            (step.unknown_is_call ? "call of " : "jump to ") + name + ", which is defined nowhere");
       }
       flow_steps_.ForEachSuccessor(n, step, [&](int32_t next) {
-        if (next != start && routine_of_[next] != kNowhere) {
+        if (routine_of_[next] != kNowhere && routine_of_[next] != routine) {
           AddEdge(routine, EdgeKind::kJump, routine_of_[next], n);
         } else if (visited_[next] != stamp_) {
           visited_[next] = stamp_;
@@ -213,6 +267,7 @@ class GraphBuilder {
       });
     }
     graph_.routines[routine].lower_bound = manual;
+    graph_.routines[routine].calls_data = calls_data;
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     std::sort(edges.begin(), edges.end(),
               [this](const FlowEdge& a, const FlowEdge& b) { return TextOrder(a) < TextOrder(b); });
@@ -275,7 +330,7 @@ class GraphBuilder {
   void ListUnreached() {
     for (int32_t i = 0; i < End(); ++i) {
       const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kLabel && !reached_[i]) graph_.unreached.emplace_back(s.name);
+      if (s.kind == Kind::kLabel && !reached_[i]) graph_.unreached.push_back(ShownName(i));
     }
   }
 

@@ -3,6 +3,7 @@
 #include "engine/common/marker_line.h"
 #include "engine/common/text.h"
 #include "engine/flow/flow_program_reader.h"
+#include "engine/flow/flow_pseudo_instructions.h"
 
 namespace plindo {
 
@@ -85,6 +86,15 @@ void ProgramReader::HandleLine(std::string_view line, int32_t file, int32_t numb
     return;
   }
   const WordInfo* word = m.empty() ? nullptr : FindWord(m);
+  if (word == nullptr && !m.empty() && !in_cblock_ &&
+      ExpandDefinedMnemonic(split, file, number, depth)) {
+    return;
+  }
+  const PseudoInstruction* pseudo = nullptr;
+  if (!m.empty() && (word == nullptr || !program_.processor.byte_addresses)) {
+    pseudo = FindPseudoInstruction(m, program_.processor);
+    if (pseudo != nullptr) word = &pseudo->word;
+  }
   // Most lines are instructions, which are neither conditions, directives nor macros.
   const bool instruction = word != nullptr && word->directive == Directive::kNone && !in_cblock_ &&
                            !macro_named_as_word_;
@@ -97,7 +107,35 @@ void ProgramReader::HandleLine(std::string_view line, int32_t file, int32_t numb
   }
   if (word != nullptr && word->directive != Directive::kNone) return;
   if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
-  if (!split.mnemonic.empty() && in_code_) AddInstruction(split, word, m, file, number);
+  if (split.mnemonic.empty() || !in_code_) return;
+  if (word == nullptr) WarnUnknownMnemonic(split.mnemonic, file, number);
+  const int size = pseudo == nullptr ? InstructionSize(m, program_.processor)
+                                     : pseudo->words * (program_.processor.byte_addresses ? 2 : 1);
+  AddInstruction(split, word, size, file, number);
+}
+
+/// A mnemonic that a #define names stands for the define's text, as the assembler puts it in
+/// before it reads the line.
+bool ProgramReader::ExpandDefinedMnemonic(const SourceLine& split, int32_t file, int32_t number,
+                                          int depth) {
+  auto define = program_.defines.find(split.mnemonic);
+  if (define == program_.defines.end() || macros_.count(split.mnemonic) != 0 ||
+      depth >= kMaxNesting) {
+    return false;
+  }
+  std::string line = std::string(split.label) + " " + define->second;
+  if (!split.operands.empty()) line += " " + std::string(split.operands);
+  HandleLine(line, file, number, depth + 1);
+  return true;
+}
+
+/// What is neither an instruction, a macro nor a define is most often a macro of an include
+/// that was not found: the user is told once per name and file.
+void ProgramReader::WarnUnknownMnemonic(std::string_view mnemonic, int32_t file, int32_t number) {
+  if (!unknown_mnemonics_.emplace(std::string(mnemonic), file).second) return;
+  ctx_.Warn("instruction", program_.files[file], number,
+            "unknown instruction or macro '" + std::string(mnemonic) +
+                "'; read as one that does not change the flow");
 }
 
 void ProgramReader::WarnOfLine(const char* kind, int32_t file, int32_t number,
@@ -118,7 +156,7 @@ bool ProgramReader::HandleNonInstruction(const SourceLine& split, std::string_vi
   auto macro = macros_.find(split.mnemonic);
   if (macro == macros_.end()) return false;
   if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
-  Expand(macro->first, macro->second, split.operands, file, number, depth);
+  Expand(macro->second, split.operands, file, number, depth);
   return true;
 }
 

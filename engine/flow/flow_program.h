@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/common/chunked_list.h"
@@ -57,6 +58,10 @@ struct FlowProgram {
   /// Symbols with a known value (equ, set, =, constant, variable, cblock); of a symbol that
   /// several modules give a value, the first module's.
   std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> values;
+  /// The macro of each expansion, in order: a local label of expansion n is named "label#n".
+  std::vector<std::string> expansion_macros;
+  /// Labels that stand on data placed in program memory.
+  std::unordered_set<std::string, StringHash, std::equal_to<>> data_labels;
   /// Text names of #define.
   std::unordered_map<std::string, std::string, StringHash, std::equal_to<>> defines;
   /// The text the statements and macro bodies refer to.

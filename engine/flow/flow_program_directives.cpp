@@ -126,6 +126,8 @@ bool ProgramReader::HandleDirective(const SourceLine& split, std::string_view m,
   }
   if (m == "org") {
     StartSection(split.operands, true, file, number);
+    // A label on the org line names the code placed there.
+    if (!split.label.empty()) AddLabel(split.label, file, number);
     return true;
   }
   if (m == "code" || m == "code_pack") {

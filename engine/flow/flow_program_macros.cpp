@@ -5,12 +5,11 @@
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_program_reader.h"
+#include "engine/flow/flow_pseudo_instructions.h"
 
 namespace plindo {
 namespace {
 
-// Deeper macro nesting than this is taken for a macro that invokes itself without end.
-constexpr int kMaxMacroDepth = 64;
 // All expansions of a run together give at most this many lines: a macro that invokes itself
 // more than once, on a condition that cannot be decided, would double them at each level. The
 // largest PIC18 holds 64k instructions, and the run stays within a second.
@@ -20,9 +19,12 @@ constexpr int64_t kMaxExpandedLines = 100000;
 
 void ProgramReader::StartMacro(const SourceLine& split, int32_t file, int32_t number) {
   if (split.label.empty()) return;
-  macro_named_as_word_ = macro_named_as_word_ || FindWord(ToLowerAscii(split.label)) != nullptr;
+  const std::string lower = ToLowerAscii(split.label);
+  macro_named_as_word_ = macro_named_as_word_ || FindWord(lower) != nullptr ||
+                         FindPseudoInstruction(lower, program_.processor) != nullptr;
   FlowMacro& definition = macros_[std::string(split.label)];
   definition = FlowMacro();
+  definition.name = split.label;
   for (std::string_view param : SplitOperands(split.operands)) {
     definition.params.emplace_back(param);
   }
@@ -44,16 +46,16 @@ void ProgramReader::Record(std::string_view line, std::string_view m) {
   recording_->body.push_back(program_.text.Keep(line));
 }
 
-void ProgramReader::Expand(std::string_view name, const FlowMacro& definition,
-                           std::string_view arguments, int32_t file, int32_t number, int depth) {
-  const bool too_deep = depth >= kMaxMacroDepth;
+void ProgramReader::Expand(const FlowMacro& definition, std::string_view arguments, int32_t file,
+                           int32_t number, int depth) {
+  const bool too_deep = depth >= kMaxNesting;
   const auto body_lines = static_cast<int64_t>(definition.body.size());
   if (too_deep || expanded_lines_ + body_lines > kMaxExpandedLines) {
     // Once is enough: past a limit, every further expansion would say the same.
     if (!expansion_warned_) {
       ctx_.Warn("macro", program_.files[file], number,
-                "macro " + std::string(name) + " not expanded: " +
-                    (too_deep ? "macros nested deeper than " + std::to_string(kMaxMacroDepth)
+                "macro " + definition.name + " not expanded: " +
+                    (too_deep ? "macros nested deeper than " + std::to_string(kMaxNesting)
                               : "the expansions of the run pass " +
                                     std::to_string(kMaxExpandedLines) + " lines"));
       expansion_warned_ = true;
@@ -61,7 +63,8 @@ void ProgramReader::Expand(std::string_view name, const FlowMacro& definition,
     return;
   }
   expanded_lines_ += body_lines;
-  const int expansion = ++expansions_;
+  program_.expansion_macros.push_back(definition.name);
+  const std::size_t expansion = program_.expansion_macros.size();
   const std::vector<std::string_view> values = SplitOperands(arguments);
   std::unordered_map<std::string_view, std::string_view> names;
   for (std::size_t k = 0; k < definition.params.size(); ++k) {

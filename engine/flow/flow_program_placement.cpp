@@ -91,25 +91,26 @@ void ProgramReader::AddLabel(std::string_view label, int32_t file, int32_t numbe
   EmitPlaced(FlowStatement::Kind::kLabel, file, number).name = program_.text.Keep(label);
 }
 
-void ProgramReader::AddInstruction(const SourceLine& split, const WordInfo* word,
-                                   std::string_view lower, int32_t file, int32_t number) {
+void ProgramReader::AddInstruction(const SourceLine& split, const WordInfo* word, int size,
+                                   int32_t file, int32_t number) {
   const bool plain = IsPlain(word, split.operands);
   const bool after_skip = last_was_skip_;
   last_was_skip_ = word != nullptr && word->flow == Flow::kSkip;
   // The instruction a skip may pass over stands alone, so that the skip lands after it.
   if (plain && !after_skip && extendable_ == Here() - 1) {
-    address_ += InstructionSize(lower, program_.processor);
+    address_ += size;
     return;
   }
   FlowStatement& statement = EmitCode(FlowStatement::Kind::kInstruction, split, word, file, number);
   extendable_ = plain && !after_skip ? Here() - 1 : -1;
   statement.plain = plain;
-  address_ += InstructionSize(lower, program_.processor);
+  address_ += size;
 }
 
 void ProgramReader::AddData(const SourceLine& split, const WordInfo* word, int32_t file,
                             int32_t number) {
   if (!in_code_) return;
+  if (!split.label.empty()) program_.data_labels.emplace(split.label);
   EmitCode(FlowStatement::Kind::kData, split, word, file, number);
   // Only the size of a table of returns matters for the places after it.
   const int64_t entries = static_cast<int64_t>(SplitOperands(split.operands).size());

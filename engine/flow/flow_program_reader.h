@@ -21,6 +21,7 @@
 namespace plindo {
 
 struct FlowMacro {
+  std::string name;
   std::vector<std::string> params;
   std::vector<std::string_view> body;
   int32_t file = 0;
@@ -58,6 +59,8 @@ class ProgramReader {
   void HandleLine(std::string_view line, int32_t file, int32_t number, int depth);
   bool HandleNonInstruction(const SourceLine& split, std::string_view m, int32_t file,
                             int32_t number, int depth);
+  bool ExpandDefinedMnemonic(const SourceLine& split, int32_t file, int32_t number, int depth);
+  void WarnUnknownMnemonic(std::string_view mnemonic, int32_t file, int32_t number);
 
   /// Warns of a line once: a line of a macro is read again at each expansion.
   void WarnOfLine(const char* kind, int32_t file, int32_t number, const std::string& message);
@@ -91,8 +94,8 @@ class ProgramReader {
   // Macros.
   void StartMacro(const SourceLine& split, int32_t file, int32_t number);
   void Record(std::string_view line, std::string_view m);
-  void Expand(std::string_view name, const FlowMacro& definition, std::string_view arguments,
-              int32_t file, int32_t number, int depth);
+  void Expand(const FlowMacro& definition, std::string_view arguments, int32_t file, int32_t number,
+              int depth);
 
   // Placement of code.
   void PlaceApart();
@@ -103,10 +106,13 @@ class ProgramReader {
   FlowStatement& EmitCode(FlowStatement::Kind kind, const SourceLine& split, const WordInfo* word,
                           int32_t file, int32_t number);
   void AddLabel(std::string_view label, int32_t file, int32_t number);
-  void AddInstruction(const SourceLine& split, const WordInfo* word, std::string_view lower,
-                      int32_t file, int32_t number);
+  void AddInstruction(const SourceLine& split, const WordInfo* word, int size, int32_t file,
+                      int32_t number);
   void AddData(const SourceLine& split, const WordInfo* word, int32_t file, int32_t number);
 
+  // Deeper nesting of macros or defines than this is taken for one that invokes itself
+  // without end.
+  static constexpr int kMaxNesting = 64;
   static constexpr int64_t kRelocatableBase = int64_t{1} << 40;
   static constexpr int64_t kRelocatableStep = int64_t{1} << 24;
 
@@ -118,11 +124,11 @@ class ProgramReader {
   std::unordered_map<std::string, FlowMacro, StringHash, std::equal_to<>> macros_;
   std::unordered_set<std::string> undefined_values_;
   std::set<std::tuple<std::string, int32_t, int32_t>> warned_lines_;  // kind, file, line
+  std::set<std::pair<std::string, int32_t>> unknown_mnemonics_;       // warned of, with their file
   std::vector<FlowCondition> conditions_;
   bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
   FlowMacro* recording_ = nullptr;
   int recording_depth_ = 0;
-  int expansions_ = 0;
   int64_t expanded_lines_ = 0;     // by every expansion of the run, against one budget
   bool expansion_warned_ = false;  // a macro was left unexpanded, and the user told
   bool in_code_ = true;

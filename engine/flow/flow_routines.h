@@ -26,6 +26,7 @@ struct FlowRoutine {
   int depth = 0;                // return-stack levels used below it
   bool bounded = true;          // false when it takes part in or leads to a recursion
   bool lower_bound = false;     // the stack is changed by hand somewhere below it
+  bool calls_data = false;      // calls a label on data, which takes one level
 };
 
 struct FlowRoot {

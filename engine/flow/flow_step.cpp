@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_expression.h"
@@ -27,6 +28,12 @@ bool WritesRegister(const std::vector<std::string_view>& operands) {
 }
 
 }  // namespace
+
+std::string HexAddress(int64_t address) {
+  char text[24];
+  std::snprintf(text, sizeof text, "0x%04llX", static_cast<unsigned long long>(address));
+  return text;
+}
 
 FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program) : ctx_(ctx), program_(program) {
   labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
@@ -69,7 +76,7 @@ const std::vector<std::pair<int64_t, int32_t>>& FlowSteps::AtAddress() {
 
 /// The statement a jump or call operand leads to; kNowhere with `unknown` set for a label
 /// that exists nowhere, kNowhere alone for a place that cannot be worked out.
-int32_t FlowSteps::Target(int32_t statement, std::string_view operand, bool& unknown) {
+int32_t FlowSteps::Target(int32_t statement, std::string_view operand, Step& step) {
   std::string_view text = operand;
   auto define = program_.defines.find(text);
   if (define != program_.defines.end()) text = define->second;
@@ -78,8 +85,10 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, bool& unk
     return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_' || c == '?' || c == '.' ||
            c == '#' || c == '@';
   }) && !std::isdigit(static_cast<unsigned char>(text.front()));
-  if (plain) {
-    unknown = true;
+  // A name with a value (equ, set) stands for the code at that address.
+  const bool symbol = plain && program_.values.count(text) != 0;
+  if (plain && !symbol) {
+    (program_.data_labels.count(text) != 0 ? step.calls_data : step.unknown) = true;
     return kNowhere;
   }
   const FlowStatement& s = Statements()[statement];
@@ -100,14 +109,22 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, bool& unk
         std::upper_bound(AtAddress().begin(), AtAddress().end(), *address,
                          [](int64_t wanted, const auto& entry) { return wanted < entry.first; });
     if (found != AtAddress().begin()) {
-      // The first statement at the greatest place not after the wanted one.
+      // The greatest place not after the wanted one: its first statement when that place is
+      // the wanted one, else its code, which comes after its labels, when that is a run.
       const int64_t place = (found - 1)->first;
+      const int32_t code = (found - 1)->second;
       found =
           std::lower_bound(AtAddress().begin(), found, place,
                            [](const auto& entry, int64_t wanted) { return entry.first < wanted; });
-      const FlowStatement& there = Statements()[found->second];
-      if (place == *address || there.plain) return found->second;
+      if (place == *address) return found->second;
+      if (Statements()[code].plain) return code;
     }
+  }
+  if (symbol) {
+    step.unknown = true;
+    WarnOnce("target", statement,
+             std::string(text) + " is " + HexAddress(*address) + ", where no code is placed");
+    return kNowhere;
   }
   WarnOnce("target", statement, "jump target " + std::string(operand) + " cannot be worked out");
   return kNowhere;
@@ -120,6 +137,43 @@ int32_t FlowSteps::AfterNextInstruction(int32_t statement) const {
     if (kind == Kind::kInstruction || kind == Kind::kData) return i + 1;
   }
   return End();
+}
+
+/// Data that the code runs into. Right after a call it is taken for the call's inline
+/// arguments, which the callee returns past; anywhere else the path ends at it.
+Step FlowSteps::DataStep(int32_t n) {
+  Step step;
+  int32_t before = n - 1;
+  while (before >= 0 && Statements()[before].kind == Kind::kData) --before;
+  const FlowStatement* call = before >= 0 ? &Statements()[before] : nullptr;
+  if (call != nullptr && call->kind == Kind::kInstruction && call->word != nullptr &&
+      call->word->flow == Flow::kCall) {
+    WarnOnce("data", n,
+             "data after a call of " + std::string(FirstOperand(call->operands)) +
+                 ": the call is taken to return past it");
+    step.next[0] = n + 1;
+  } else {
+    WarnOnce(
+        "data", n,
+        "the code runs into data (" + std::string(Statements()[n].name) + "); the path ends here");
+  }
+  return step;
+}
+
+/// A computed jump goes on into the table of goto, bra, retlw or return that follows it;
+/// without one, where it goes cannot be known and the path ends.
+Step FlowSteps::TableStep(int32_t n, Step step) {
+  step.next[0] = kNowhere;
+  bool entries = false;
+  ForEachTableEntry(n, [&entries](int32_t) { entries = true; });
+  if (entries) {
+    step.jump_table = true;
+  } else {
+    WarnOnce("target", n,
+             "computed jump with no table of goto, bra, retlw or return after it; the path "
+             "ends here");
+  }
+  return step;
 }
 
 void FlowSteps::NoteManualStack(int32_t n, const std::string& message) {
@@ -148,7 +202,7 @@ Step FlowSteps::StepOf(int32_t n) {
       break;
   }
   const Flow flow = s.word == nullptr ? Flow::kNone : s.word->flow;
-  if (s.kind == Kind::kData && flow != Flow::kReturn) return step;
+  if (s.kind == Kind::kData && flow != Flow::kReturn) return DataStep(n);
   // A plain run neither jumps nor writes PCL or the stack registers.
   if (s.plain) {
     step.next[0] = n + 1;
@@ -158,16 +212,20 @@ Step FlowSteps::StepOf(int32_t n) {
   switch (flow) {
     case Flow::kCall: {
       step.next[0] = n + 1;
-      step.call = Target(n, first, step.unknown);
+      step.call = Target(n, first, step);
       step.unknown_is_call = true;
+      if (step.calls_data) {
+        WarnOnce("data", n,
+                 "call of data " + std::string(first) + ": one level counted, nothing below it");
+      }
       return step;
     }
     case Flow::kJump:
-      step.next[0] = Target(n, first, step.unknown);
+      step.next[0] = Target(n, first, step);
       return step;
     case Flow::kBranch:
       step.next[0] = n + 1;
-      step.next[1] = Target(n, first, step.unknown);
+      step.next[1] = Target(n, first, step);
       return step;
     case Flow::kSkip:
       step.next[0] = n + 1;
@@ -178,8 +236,7 @@ Step FlowSteps::StepOf(int32_t n) {
     case Flow::kReset:
       return step;
     case Flow::kComputedJump:
-      step.jump_table = true;
-      return step;
+      return TableStep(n, step);
     case Flow::kComputedCall:
     case Flow::kStackChange:
       NoteManualStack(n, std::string(s.name) + " changes the return stack at run time");
@@ -195,7 +252,7 @@ Step FlowSteps::StepOf(int32_t n) {
     const std::string_view written =
         s.word->word == "movff" && operands.size() > 1 ? operands[1] : operands[0];
     const bool writes = s.word->word == "movff" || WritesRegister(operands);
-    if (writes && s.word->may_write_pcl && IsPcl(written)) step.jump_table = true;
+    if (writes && s.word->may_write_pcl && IsPcl(written)) return TableStep(n, step);
     if (writes && IsStackRegister(written)) {
       NoteManualStack(n, "a write to " + std::string(written) + " changes the return stack");
     }

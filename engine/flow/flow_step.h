@@ -17,6 +17,9 @@ namespace plindo {
 /// No statement: a way that leads nowhere the program can be followed.
 constexpr int32_t kNowhere = -1;
 
+/// "0x0008": an address as the warnings and the names of unlabelled code show it.
+std::string HexAddress(int64_t address);
+
 /// Where a statement can go next, and what it calls.
 struct Step {
   int32_t next[2] = {kNowhere, kNowhere};
@@ -24,6 +27,7 @@ struct Step {
   bool unknown = false;     // the call or jump names a label that exists nowhere
   bool unknown_is_call = false;
   bool jump_table = false;  // continues into the run of table entries that follows
+  bool calls_data = false;  // calls a label that stands on data
 };
 
 /// What each statement of a program does to the flow of control, as a disassembler tells an
@@ -61,7 +65,9 @@ class FlowSteps {
     return program_.file_modules[statement.file];
   }
 
-  int32_t Target(int32_t statement, std::string_view operand, bool& unknown);
+  int32_t Target(int32_t statement, std::string_view operand, Step& step);
+  Step DataStep(int32_t n);
+  Step TableStep(int32_t n, Step step);
   const std::vector<std::pair<int64_t, int32_t>>& AtAddress();
   int32_t AfterNextInstruction(int32_t statement) const;
   void NoteManualStack(int32_t n, const std::string& message);

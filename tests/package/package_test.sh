@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the Debian package with scripts/package, unpacks it into a temporary folder and checks
 # what a user gets: the programs run from there and give the example's hierarchy, lintian finds
-# no errors, both manual pages render without warnings and name every option of --help, and
+# no errors, the manual pages render without warnings and name every option of --help, and
 # the bash completion offers the options, the values and the files it should.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -26,8 +26,9 @@ deb=dist/plindo_${version}_$(dpkg --print-architecture).deb
 
 root=$tmp/root
 dpkg-deb -x "$deb" "$root"
-for file in usr/bin/plindo usr/bin/plindo-cli \
+for file in usr/bin/plindo usr/bin/plindo-cli usr/bin/plindo-lsp \
   usr/share/man/man1/plindo.1.gz usr/share/man/man1/plindo-cli.1.gz \
+  usr/share/man/man1/plindo-lsp.1.gz \
   usr/share/bash-completion/completions/plindo-cli usr/share/doc/plindo/copyright \
   usr/share/applications/plindo.desktop usr/share/icons/hicolor/64x64/apps/plindo.png; do
   [[ -f $root/$file ]] || fail "the package has no /$file"
@@ -72,10 +73,25 @@ fi
 cmp -s examples/blinky/main.asm "$tmp/blinky/main.asm" || fail "printing changed the source"
 step "the unpacked plindo-cli gives the example's hierarchy"
 
+lsp=$root/usr/bin/plindo-lsp
+[[ $("$lsp" --version) == "plindo-lsp $version" ]] || fail "plindo-lsp --version is wrong"
+frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
+answers=$({
+  frame '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"rootUri":"file://'"$tmp/blinky"'"}}'
+  frame '{"jsonrpc":"2.0","method":"initialized","params":{}}'
+  frame '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
+  frame '{"jsonrpc":"2.0","method":"exit"}'
+} | "$lsp") || fail "the unpacked plindo-lsp did not end with 0"
+[[ $answers == *'"name":"plindo-lsp"'* ]] || fail "the unpacked plindo-lsp did not answer initialize"
+[[ $answers == *'"uri":"file://'"$tmp/blinky/main.asm"'"'* ]] ||
+  fail "the unpacked plindo-lsp did not analyse the example"
+cmp -s examples/blinky/main.asm "$tmp/blinky/main.asm" || fail "plindo-lsp changed the source"
+step "the unpacked plindo-lsp answers an editor and analyses the example"
+
 lintian --fail-on error "$deb" || fail "lintian reports errors"
 step "lintian reports no errors"
 
-for page in plindo plindo-cli; do
+for page in plindo plindo-cli plindo-lsp; do
   warnings=$(MANWIDTH=80 man --warnings -l "$root/usr/share/man/man1/$page.1.gz" 2>&1 >/dev/null)
   [[ -z $warnings ]] || fail "man warns about $page(1): $warnings"
 done
@@ -86,7 +102,7 @@ for option in $options; do
   grep -qE -- "(^|[^a-z-])$option([^a-z-]|$)" <<<"$page_text" ||
     fail "plindo-cli(1) does not describe $option"
 done
-step "both manual pages render without warnings; plindo-cli(1) names every option"
+step "the manual pages render without warnings; plindo-cli(1) names every option"
 
 # The completion, as bash runs it: the words typed so far, the last one being completed.
 bash_completion=/usr/share/bash-completion/bash_completion

@@ -16,6 +16,7 @@
 #include <memory>
 
 #include "engine/common/line_ends.h"
+#include "engine/common/quiet_host.h"
 #include "engine/common/text.h"
 #include "engine/output/hierarchy_text.h"
 #include "platform/file_system.h"
@@ -39,20 +40,6 @@ const QByteArray kRecursiveProgram =
 const QByteArray kWarnedProgram =
     "mainline\n\tcall\tnowhere\n\tif UNKNOWN > 1\n\tcall\ta\n\tendif\n\tbra\tmainline\na\n"
     "\treturn\n";
-
-/// A run's host that shows nothing and resolves includes in the chosen file's folder.
-class QuietHost : public Host {
- public:
-  explicit QuietHost(std::string folder) : folder_(std::move(folder)) {}
-  void SetStatus(const std::string&) override {}
-  bool ShowsProgress() const override { return false; }
-  void SetBusy(bool) override {}
-  std::string CurrentFolder() const override { return folder_; }
-  void ShowOutcome(const RunResult&, const std::string&) override {}
-
- private:
-  std::string folder_;
-};
 
 std::string Bytes(const QString& path) {
   return QFile::encodeName(QDir::toNativeSeparators(path)).toStdString();

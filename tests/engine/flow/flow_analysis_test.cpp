@@ -17,12 +17,48 @@ std::string Numbered(const std::string& head, int count, const std::string& tail
   return lines;
 }
 
+constexpr int kLevels = 14;
+
+/// Invocations of LEVEL: r0 calls a0 and b0, which both jump on to r1 (and so run on into
+/// its code, as no one calls it), and so on to done.
+std::string Levels() {
+  std::string lines;
+  for (int i = 0; i < kLevels; ++i) {
+    const std::string k = std::to_string(i);
+    lines += " LEVEL r" + k + ", a" + k + ", b" + k + ", " +
+             (i + 1 == kLevels ? "done" : "r" + std::to_string(i + 1)) + "\n";
+  }
+  return lines;
+}
+
+std::string TreeLine(int level, const std::string& name) {
+  return ";" + std::string(1 + 2 * level, ' ') + name + "\n";
+}
+
+/// What b`i` calls, a`i+1` and b`i+1`, which the tree shows in full before it: by name alone
+/// where they call others.
+std::string ShownAgain(int i, int level) {
+  if (i + 1 == kLevels) return "";
+  const std::string k = std::to_string(i + 1);
+  const std::string again = i + 2 == kLevels ? "" : " (see above)";
+  return TreeLine(level, "a" + k + again) + TreeLine(level, "b" + k + again);
+}
+
+/// The tree below a`i`, which runs on into r`i+1`: a`i+1` in full, then b`i+1`.
+std::string ShownInFull(int i, int level) {
+  if (i + 1 == kLevels) return "";
+  const std::string k = std::to_string(i + 1);
+  return TreeLine(level, "a" + k) + ShownInFull(i + 1, level + 1) + TreeLine(level, "b" + k) +
+         ShownAgain(i + 1, level + 1);
+}
+
 struct FlowCase {
   const char* name;
-  std::string source;     // main.asm, after the processor line
-  std::string hierarchy;  // the text out, without the stack line
-  std::string stack;      // the stack line, without "; Stack: "
-  std::string warning;    // a text one of the warnings holds ("" for none expected)
+  std::string source;              // main.asm, after the processor line
+  std::string hierarchy;           // the text out, without the stack line
+  std::string stack;               // the stack line, without "; Stack: "
+  std::string warning;             // a text one of the warnings holds ("" for none expected)
+  std::string processor = kPic18;  // the first line of main.asm
 };
 
 class FlowAnalysisTest : public testing::TestWithParam<FlowCase> {};
@@ -31,7 +67,7 @@ TEST_P(FlowAnalysisTest, GivesTheTreeAndTheStackDepths) {
   AnalysisFixture fixture;
   fixture.settings.bFlowAnalysis = true;
   fixture.settings.bAutoUpdate = false;
-  fixture.folder.Write("main.asm", kPic18 + GetParam().source);
+  fixture.folder.Write("main.asm", GetParam().processor + GetParam().source);
   const RunResult result = fixture.Run("main.asm");
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
   EXPECT_EQ(fixture.clipboard.text,
@@ -107,13 +143,13 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"ACycleOfTailJumpsAloneStaysBounded",
                  "mainline call s1\n call s2\n bra mainline\ns1 call w\n goto s2\ns2 call w\n"
                  " goto s1\nw return\n",
-                 "; mainline\n;   s1\n;     w\n;     goto s2\n;       w\n;       goto s1\n;   s2\n"
-                 ";     w\n;     goto s1\n;       w\n;       goto s2\n",
+                 "; mainline\n;   s1\n;     w\n;     goto s2\n;       w\n;       goto s1\n"
+                 ";   s2 (see above)\n",
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         FlowCase{"FallingThroughIntoACalledLabelIsATailJump",
                  "mainline call a\n call b\n bra mainline\na call x\nb call y\n return\n"
                  "x return\ny return\n",
-                 "; mainline\n;   a\n;     x\n;     goto b\n;       y\n;   b\n;     y\n",
+                 "; mainline\n;   a\n;     x\n;     goto b\n;       y\n;   b (see above)\n",
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         // The walk meets the calls after `tail` first; among so many edges a sort that does
         // not settle ties put the fall-through into y before the call of x beside it.
@@ -121,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "mainline call y\n bra tail\nhead call x\ny call z\n return\ntail\n" +
                      Numbered(" call c", 14, "\n") + " bra head\n" +
                      Numbered("c", 14, " return\n") + "x return\nz return\n",
-                 "; mainline\n;   y\n;     z\n;   x\n;   goto y\n;     z\n" +
+                 "; mainline\n;   y\n;     z\n;   x\n;   goto y (see above)\n" +
                      Numbered(";   c", 14, "\n"),
                  "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
         FlowCase{"TheSingleLevelInterruptStacksOnce",
@@ -132,6 +168,103 @@ INSTANTIATE_TEST_SUITE_P(
         FlowCase{"ACallOfALabelDefinedNowhere", "mainline call gone\n bra mainline\n",
                  "; mainline\n;   gone\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
                  "defined nowhere"},
+        FlowCase{"ADefineThatStandsForASkip",
+                 "#define skpz btfss STATUS, Z\n org 0\nmainline\n rcall work\n bra mainline\n"
+                 "work\n movf 0x20, W\n skpz\n return\n rcall leaf\n return\nleaf\n return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 31 (PIC18F452)",
+                 ""},
+        FlowCase{"TheAssemblersOwnSkipsAndLongCalls",
+                 " org 0\nmainline call work\n goto mainline\nwork movf 0x20, W\n skpnz\n return\n"
+                 " lcall leaf\n b work\nleaf return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 8 (PIC16F877)",
+                 "", " list p=16f877\n"},
+        FlowCase{"AnUnknownMnemonicIsWarnedOf",
+                 "mainline rgoto away\n call a\n bra mainline\na return\n", "; mainline\n;   a\n",
+                 "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "unknown instruction or macro 'rgoto'; read as one that does not change the flow"},
+        FlowCase{"TheCodeAtAVectorIsItsRoutine",
+                 " org 0\n goto mainline\n org 4\n call isr_work\n retfie\nisr_work\n call leaf\n"
+                 " return\nleaf return\n org 0x100\nmainline\n call leaf\n goto mainline\n",
+                 "; mainline\n;   leaf\n; @0x0004\n;   isr_work\n;     leaf\n",
+                 "mainline 1, @0x0004 2; worst case 1 + 1 + 2 = 4 of 8 (PIC16F877)", "",
+                 " list p=16f877\n"},
+        FlowCase{"AnInterruptLabelBeforeItsOrgGivesWayToTheVectorsCode",
+                 " org 0\n goto mainline\nhipriisr\n org 8\n call h\n retfie\nmainline call a\n"
+                 " bra mainline\na return\nh return\n",
+                 "; mainline\n;   a\n; @0x0008\n;   h\n",
+                 "mainline 1, @0x0008 1; worst case 1 + 1 + 1 = 3 of 31 (PIC18F452)",
+                 "label hipriisr names no code (an org follows it); the code at 0x0008 is used"},
+        FlowCase{"InlineDataAfterACallIsPassedOver",
+                 " org 0\nmainline\n rcall literal\n dw 0x1234\n rcall work\n bra mainline\n"
+                 "literal\n movf TOSL, W\n addlw 2\n movwf TOSL\n return\nwork\n return\n",
+                 "; mainline\n;   literal\n;   work\n",
+                 "mainline at least 1; worst case at least 1 of 31 (PIC18F452)",
+                 "data after a call of literal: the call is taken to return past it"},
+        FlowCase{"CodeThatRunsIntoDataEndsThere",
+                 "mainline call a\n bra mainline\na nop\n db 1, 2\n call b\n return\nb return\n",
+                 "; mainline\n;   a\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "the code runs into data (db); the path ends here"},
+        FlowCase{"ACallOfDataTakesOneLevel",
+                 " org 0\nmainline\n call text\n bra mainline\ntext db \"hi\", 0\n", "; mainline\n",
+                 "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "call of data text: one level counted, nothing below it"},
+        FlowCase{"AJumpToAnotherLabelOfARoutinesStart",
+                 " org 0\nmainline\n rcall sender\n rcall part\n bra mainline\nsender\n"
+                 " movf 0x20, W\n bnz other_name\n return\npart\nother_name\n rcall leaf\n return\n"
+                 "leaf\n return\n",
+                 "; mainline\n;   sender\n;     goto part\n;       leaf\n;   part (see above)\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"ALabelOnAnOrgLineNamesTheCodeThere",
+                 "Start   org     0\n movlw 8\n movwf 0x20\nclear_loop\n clrf 0x21\n"
+                 " decfsz 0x20, F\n goto clear_loop\n call work\n goto Start\nwork return\n",
+                 "; Start\n;   work\n", "Start 1; worst case 1 of 8 (PIC16F877)",
+                 "main label mainline not found; the reset vector's target is used",
+                 " list p=16f877\n"},
+        FlowCase{"AComputedJumpWithoutATableEndsThePath",
+                 " org 0\nmainline\n rcall jump_to\n bra mainline\njump_to\n movf 0x21, W\n"
+                 " movwf PCLATH\n movf 0x20, W\n movwf PCL\nnot_reached\n rcall leaf\n return\n"
+                 "leaf\n return\n",
+                 "; mainline\n;   jump_to\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "computed jump with no table of goto, bra, retlw or return after it; the path "
+                 "ends here"},
+        FlowCase{"ACallOfAnAddressWithNoCode",
+                 "os_entry equ 0x7000\n org 0\nmainline\n call os_entry\n bra mainline\n",
+                 "; mainline\n;   os_entry\n", "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "os_entry is 0x7000, where no code is placed"},
+        FlowCase{"ACallOfAnAddressGoesToTheCodeThere",
+                 "entry equ 0x100\n org 0\nmainline\n call entry\n bra mainline\n org 0x100\n"
+                 "work call leaf\n return\nleaf return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 31 (PIC18F452)",
+                 ""},
+        FlowCase{"ALocalLabelIsShownAsWritten",
+                 "m macro\n local sub\n call sub\n return\nsub return\n endm\nmainline call a\n"
+                 " bra mainline\na m\n",
+                 "; mainline\n;   a\n;     sub (m, main.asm:6)\n",
+                 "mainline 2; worst case 2 of 31 (PIC18F452)", ""},
+        FlowCase{"ARelativeJumpIntoALabelledRun",
+                 " org 0\nmainline\n rcall work\n bra mainline\nwork\n bra $+4\ntarget\n nop\n"
+                 " movlw 1\n rcall leaf\n return\nleaf\n return\n",
+                 "; mainline\n;   work\n;     leaf\n", "mainline 2; worst case 2 of 31 (PIC18F452)",
+                 ""},
+        FlowCase{"AMidRangePic10HasEightLevels",
+                 " org 0\nmainline\n call one\n goto mainline\none call two\n return\n"
+                 "two call three\n return\nthree return\n",
+                 "; mainline\n;   one\n;     two\n;       three\n",
+                 "mainline 3; worst case 3 of 8 (PIC10F322)", "", " list p=10f322\n"},
+        // 14 levels of two callers each: every routine's subtree is shown once.
+        FlowCase{"ARoutinesSubtreeIsShownOncePerRoot",
+                 "LEVEL macro here, left, right, next\nhere rcall left\n rcall right\n return\n"
+                 "left bra next\nright bra next\n endm\n org 0\nmainline\n rcall r0\n"
+                 " bra mainline\n" +
+                     Levels() + "done return\n",
+                 "; mainline\n;   r0\n" + TreeLine(2, "a0") + ShownInFull(0, 3) +
+                     TreeLine(2, "b0") + ShownAgain(0, 3),
+                 "mainline 15; worst case 15 of 31 (PIC18F452)", ""},
+        FlowCase{"ALocalLabelDefinedNowhereIsShownAsWritten",
+                 "m macro\n local gone\n call gone\n endm\nmainline m\n bra mainline\n",
+                 "; mainline\n;   gone (m, main.asm:4)\n",
+                 "mainline 1; worst case 1 of 31 (PIC18F452)",
+                 "call of gone (m, main.asm:4), which is defined nowhere"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n", "mainline at least 0; worst case at least 0 of 31 (PIC18F452)",
                  "changes the return stack"}),
@@ -149,6 +282,36 @@ TEST(FlowAnalysisTest, AWorstCaseOverTheLimitSaysSo) {
                 "; Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit\n")),
             std::string::npos)
       << fixture.clipboard.text;
+}
+
+// The classic tree's limit of entries is no limit of the flow tree, which grows with the calls.
+TEST(FlowAnalysisTest, ATreeOfManyCallsIsWhole) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.bAutoUpdate = false;
+  const int count = 190;
+  const std::string calls = Numbered(" call x", count, "\n");
+  fixture.folder.Write("main.asm", kPic18 + "mainline\n" + Numbered(" call c", count, "\n") +
+                                       " bra mainline\n" +
+                                       Numbered("c", count, "\n" + calls + " return\n") +
+                                       Numbered("x", count, " return\n"));
+  const RunResult result = fixture.Run("main.asm");
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(result.hierarchy.entries.size(), 1u + count + count * count);
+}
+
+// A line of a macro is read once for each expansion, but its warning is told once.
+TEST(FlowAnalysisTest, AWarningOfAMacroLineIsToldOnce) {
+  AnalysisFixture fixture;
+  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.bAutoUpdate = false;
+  fixture.folder.Write("main.asm", kPic18 +
+                                       "m macro\n bra $+100\n endm\nmainline call a\n"
+                                       " call b\n bra mainline\na m\nb m\n");
+  const RunResult result = fixture.Run("main.asm");
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut);
+  ASSERT_EQ(result.warnings.size(), 1u);
+  EXPECT_EQ(result.warnings[0].message, "jump target $+100 cannot be worked out");
 }
 
 // The block of one analysis is replaced by the other's, and a second update changes nothing.

@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"AJumpToALabelDefinedNowhere", " list p=18f452\n goto gone\n", 2, "next; unknown"},
         StepCase{"AWriteToPclJumpsIntoTheTable",
                  " list p=18f452\n addwf PCL, F\n bra one\n bra two\none return\ntwo return\n", 2,
-                 "next 3; table"},
+                 "next; table"},
         // goto takes two words on PIC18: the bra after it stands at 4, and $-4 is the goto.
         StepCase{"ARelativeTargetCountsAGotoAsTwoWords",
                  " list p=18f452\nhere goto here\n bra $-4\n", 3, "next 2"},

@@ -1,0 +1,54 @@
+#include "lsp/features.h"
+#include "lsp/routine_facts.h"
+#include "lsp/uri.h"
+
+namespace plindo {
+namespace {
+
+constexpr int kError = 1;
+constexpr int kWarning = 2;
+
+json Diagnostic(json range, int severity, const std::string& code, const std::string& message) {
+  return {{"range", std::move(range)},
+          {"severity", severity},
+          {"source", "plindo"},
+          {"code", code},
+          {"message", message}};
+}
+
+/// The error on the main routine's label when the worst case passes the processor's limit.
+void AddStackError(const ProgramAnalysis& analysis, std::map<std::string, json>& by_uri) {
+  if (!analysis.flow.flow || analysis.flow.flow->graph.roots.empty()) return;
+  const FlowAnalysis& flow = *analysis.flow.flow;
+  if (flow.worst.depth <= flow.worst.limit) return;
+  const int32_t main = flow.graph.roots.front().routine;
+  const NamePlace place = RoutinePlace(analysis, main);
+  by_uri[UriOfPath(analysis.index.files[place.file])].push_back(
+      Diagnostic(RangeOf(place), kError, "stack",
+                 "worst case " + std::to_string(flow.worst.depth) + " passes the limit of " +
+                     std::to_string(flow.worst.limit) +
+                     " levels; deepest chain: " + ChainText(analysis, main)));
+}
+
+}  // namespace
+
+void CollectDiagnostics(const ProgramAnalysis& analysis, OverlayFileSystem&,
+                        std::map<std::string, json>& by_uri) {
+  for (const std::string& file : analysis.index.files)
+    by_uri.emplace(UriOfPath(file), json::array());
+  for (const Warning& warning : analysis.warnings) {
+    const std::string file = warning.file.empty() ? analysis.chosen_path : warning.file;
+    by_uri[UriOfPath(file)].push_back(Diagnostic(LineRange(static_cast<int32_t>(warning.line)),
+                                                 kWarning, warning.kind, warning.message));
+  }
+  if (!analysis.failure.reason.empty()) {
+    const std::string file =
+        analysis.failure.file.empty() ? analysis.chosen_path : analysis.failure.file;
+    by_uri[UriOfPath(file)].push_back(
+        Diagnostic(LineRange(static_cast<int32_t>(analysis.failure.line)), kError, "failure",
+                   analysis.failure.reason));
+  }
+  AddStackError(analysis, by_uri);
+}
+
+}  // namespace plindo

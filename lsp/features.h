@@ -1,0 +1,63 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "lsp/overlay_file_system.h"
+#include "lsp/program_analysis.h"
+
+namespace plindo {
+
+using nlohmann::json;
+
+/// The programs that read a document, with the document's index in each.
+struct DocumentPrograms {
+  std::string path;
+  std::vector<const ProgramAnalysis*> analyses;
+  std::vector<int32_t> files;
+};
+
+/// The name under a position of the document in one program: the occurrence, -1 for none.
+struct NameAt {
+  const ProgramAnalysis* analysis = nullptr;
+  int32_t occurrence = -1;
+};
+NameAt FindNameAt(const DocumentPrograms& document, const json& position);
+
+// Shapes of the protocol.
+json RangeOf(const NamePlace& place);
+json LocationOf(const ProgramAnalysis& analysis, const NamePlace& place);
+/// The whole first line of `line` (from 1) of a file: for places that name no column.
+json LineRange(int32_t line);
+
+// textDocument/definition, references and documentHighlight.
+json Definition(const DocumentPrograms& document, const json& params);
+json References(const DocumentPrograms& document, const json& params);
+json Highlights(const DocumentPrograms& document, const json& params);
+
+// callHierarchy/*: an item's data names the program's chosen file and the routine.
+json PrepareCallHierarchy(const DocumentPrograms& document, const json& params);
+json IncomingCalls(const ProgramAnalysis& analysis, int32_t routine);
+json OutgoingCalls(const ProgramAnalysis& analysis, int32_t routine);
+
+json Hover(const DocumentPrograms& document, const json& params, OverlayFileSystem& files);
+
+json DocumentSymbols(const DocumentPrograms& document);
+json WorkspaceSymbols(const std::vector<ProgramAnalysis>& analyses, const std::string& query);
+
+/// "stack 3 · 2 callers" above each routine of the document.
+json CodeLenses(const DocumentPrograms& document);
+/// The stack line and the deepest chain of each root, one a line.
+std::string StackDepthText(const ProgramAnalysis& analysis);
+
+/// "Update the program hierarchy" on the chosen file of a program that holds the marker line.
+json HierarchyActions(const DocumentPrograms& document, OverlayFileSystem& files);
+
+/// The diagnostics of every file of the programs, by URI; files without any get [].
+void CollectDiagnostics(const ProgramAnalysis& analysis, OverlayFileSystem& files,
+                        std::map<std::string, json>& by_uri);
+
+}  // namespace plindo

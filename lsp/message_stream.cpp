@@ -1,0 +1,54 @@
+#include "lsp/message_stream.h"
+
+#include <algorithm>
+#include <charconv>
+#include <istream>
+#include <ostream>
+
+#include "engine/common/text.h"
+
+namespace plindo {
+namespace {
+
+// A body larger than this is no editor's message; reading it would only exhaust memory.
+constexpr std::size_t kMaxBody = std::size_t{1} << 30;
+
+}  // namespace
+
+ReadStatus ReadMessage(std::istream& in, std::string& body) {
+  std::string line;
+  std::size_t length = 0;
+  bool has_length = false;
+  bool any_line = false;
+  while (std::getline(in, line)) {
+    any_line = true;
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.empty()) break;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) continue;
+    if (ToLowerAscii(line.substr(0, colon)) != "content-length") continue;
+    std::string value = line.substr(colon + 1);
+    value.erase(0, value.find_first_not_of(' '));
+    const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+    has_length = error == std::errc() && end == value.data() + value.size() && length <= kMaxBody;
+  }
+  if (!any_line || (in.eof() && !has_length)) return ReadStatus::kEnd;
+  if (!has_length) return ReadStatus::kBadHeader;
+  // Read in pieces, so that a header that names more bytes than ever come costs no memory.
+  body.clear();
+  char piece[65536];
+  while (body.size() < length) {
+    in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, length - body.size())));
+    if (in.gcount() <= 0) return ReadStatus::kEnd;
+    body.append(piece, static_cast<std::size_t>(in.gcount()));
+  }
+  return ReadStatus::kMessage;
+}
+
+void WriteMessage(std::ostream& out, const nlohmann::json& message) {
+  const std::string body = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
+  out.flush();
+}
+
+}  // namespace plindo

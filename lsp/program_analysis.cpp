@@ -1,0 +1,74 @@
+#include "lsp/program_analysis.h"
+
+#include "engine/common/quiet_host.h"
+#include "engine/common/text.h"
+#include "engine/run/process_file.h"
+#include "lsp/no_clipboard.h"
+#include "lsp/uri.h"
+
+namespace plindo {
+namespace {
+
+RunResult Run(FileSystem& files, const Program& program, bool flow) {
+  Settings settings = program.settings;
+  settings.bAutoUpdate = false;
+  settings.bFlowAnalysis = flow;
+  QuietHost host(program.folder);
+  RunContext ctx(settings, files, host);
+  NoClipboard clipboard;
+  return ProcessFile(ctx, clipboard, program.folder, program.file);
+}
+
+std::optional<Hierarchy> TreeOf(const RunResult& run) {
+  if (run.outcome == RunOutcome::kFailed || run.outcome == RunOutcome::kMainNotFound) {
+    return std::nullopt;
+  }
+  return run.hierarchy;
+}
+
+}  // namespace
+
+int32_t ProgramAnalysis::FileIndex(const std::string& path) const {
+  const std::string plain = PlainPath(path);
+  for (std::size_t i = 0; i < index.files.size(); ++i) {
+    if (PlainPath(index.files[i]) == plain) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+int32_t ProgramAnalysis::Routine(const std::string& name) const {
+  if (!flow.flow) return -1;
+  const std::vector<FlowRoutine>& routines = flow.flow->graph.routines;
+  for (std::size_t i = 0; i < routines.size(); ++i) {
+    if (routines[i].name == name && routines[i].start >= 0) return static_cast<int32_t>(i);
+  }
+  return -1;
+}
+
+ProgramAnalysis AnalyzeProgram(FileSystem& files, const Program& program, bool classic) {
+  ProgramAnalysis analysis;
+  analysis.program = program;
+  analysis.chosen_path = PlainPath(JoinPath(program.folder, program.file));
+  analysis.flow = Run(files, program, true);
+  const RunResult chosen = classic ? Run(files, program, false) : analysis.flow;
+  analysis.hierarchy = TreeOf(chosen);
+  analysis.warnings = chosen.warnings;
+  analysis.failure = chosen.failure;
+  std::vector<std::string> read = {analysis.chosen_path};
+  if (analysis.flow.flow && !analysis.flow.flow->files.empty()) {
+    read.clear();
+    for (const std::string& file : analysis.flow.flow->files) read.push_back(PlainPath(file));
+  }
+  Settings settings = program.settings;
+  QuietHost host(program.folder);
+  RunContext ctx(settings, files, host);
+  try {
+    analysis.index = BuildCrossReference(ctx, read);
+  } catch (const std::exception&) {
+    // A file that went away since the run leaves the program without names; the run's
+    // own failure tells the user.
+  }
+  return analysis;
+}
+
+}  // namespace plindo

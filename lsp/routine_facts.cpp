@@ -1,0 +1,70 @@
+#include "lsp/routine_facts.h"
+
+#include <algorithm>
+#include <tuple>
+
+#include "engine/flow/flow_depth.h"
+
+namespace plindo {
+
+const FlowRoutine& RoutineOf(const ProgramAnalysis& analysis, int32_t routine) {
+  return analysis.flow.flow->graph.routines[routine];
+}
+
+NamePlace RoutinePlace(const ProgramAnalysis& analysis, int32_t routine) {
+  const FlowRoutine& flow_routine = RoutineOf(analysis, routine);
+  const CrossReference& index = analysis.index;
+  const int32_t name = index.Find(flow_routine.name);
+  if (name >= 0) {
+    for (const int32_t definition : index.names[name].definitions) {
+      const NamePlace& place = index.occurrences[definition].place;
+      if (place.file == flow_routine.file && place.line == flow_routine.line) return place;
+    }
+  }
+  return {flow_routine.file, flow_routine.line, 0, 0};
+}
+
+std::string DepthText(const FlowRoutine& routine) {
+  if (!routine.bounded) return "unbounded";
+  return (routine.lower_bound ? "at least " : "") + std::to_string(routine.depth);
+}
+
+std::vector<int32_t> Callers(const ProgramAnalysis& analysis, int32_t routine) {
+  std::vector<int32_t> callers;
+  const std::vector<FlowRoutine>& routines = analysis.flow.flow->graph.routines;
+  for (std::size_t i = 0; i < routines.size(); ++i) {
+    for (const FlowEdge& edge : routines[i].edges) {
+      if (edge.target == routine) {
+        callers.push_back(static_cast<int32_t>(i));
+        break;
+      }
+    }
+  }
+  std::sort(callers.begin(), callers.end(), [&routines](int32_t a, int32_t b) {
+    return std::tie(routines[a].file, routines[a].line) <
+           std::tie(routines[b].file, routines[b].line);
+  });
+  return callers;
+}
+
+std::string ChainText(const ProgramAnalysis& analysis, int32_t routine) {
+  std::string text;
+  for (const std::string& name : DeepestPath(analysis.flow.flow->graph, routine)) {
+    text += (text.empty() ? "" : " → ") + name;
+  }
+  return text;
+}
+
+int32_t EnclosingRoutine(const ProgramAnalysis& analysis, int32_t occurrence) {
+  const CrossReference& index = analysis.index;
+  const int32_t file = index.occurrences[occurrence].place.file;
+  for (int32_t i = occurrence; i >= 0 && index.occurrences[i].place.file == file; --i) {
+    const NameOccurrence& before = index.occurrences[i];
+    if (!before.definition() || index.names[before.name].kind != NameKind::kLabel) continue;
+    const int32_t routine = analysis.Routine(index.names[before.name].name);
+    if (routine >= 0) return routine;
+  }
+  return -1;
+}
+
+}  // namespace plindo

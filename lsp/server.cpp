@@ -1,0 +1,322 @@
+#include "lsp/server.h"
+
+#include <istream>
+#include <ostream>
+
+#include "lsp/message_stream.h"
+#include "lsp/uri.h"
+#include "plindo/version.h"
+
+namespace plindo {
+namespace {
+
+constexpr int kParseError = -32700;
+constexpr int kInvalidRequest = -32600;
+constexpr int kMethodNotFound = -32601;
+constexpr int kInvalidParams = -32602;
+constexpr int kServerNotInitialized = -32002;
+
+constexpr char kStackDepthCommand[] = "plindo.stackDepth";
+constexpr char kUpdateKind[] = "source.plindo.updateHierarchy";
+
+/// A request the server cannot answer, with the error code that says why.
+struct RequestError {
+  int code;
+  std::string message;
+};
+
+/// Columns count bytes: exact where the editor counts them so too (UTF-8), and the same as
+/// UTF-16's code units on the lines that hold only ASCII before a name, which is where names
+/// stand in practice.
+std::string PositionEncoding(const json& params) {
+  const json general =
+      params.value("capabilities", json::object()).value("general", json::object());
+  for (const json& encoding : general.value("positionEncodings", json::array())) {
+    if (encoding == "utf-8") return "utf-8";
+  }
+  return "utf-16";
+}
+
+json Capabilities(const std::string& encoding) {
+  return {{"positionEncoding", encoding},
+          {"textDocumentSync",
+           {{"openClose", true}, {"change", 1}, {"save", {{"includeText", false}}}}},
+          {"definitionProvider", true},
+          {"referencesProvider", true},
+          {"documentHighlightProvider", true},
+          {"callHierarchyProvider", true},
+          {"hoverProvider", true},
+          {"documentSymbolProvider", true},
+          {"workspaceSymbolProvider", true},
+          {"codeLensProvider", {{"resolveProvider", false}}},
+          {"codeActionProvider", {{"codeActionKinds", json::array({kUpdateKind})}}},
+          {"executeCommandProvider", {{"commands", json::array({kStackDepthCommand})}}}};
+}
+
+/// Whether the kinds the editor asks for (none: all) take the update action.
+bool Wanted(const json& params) {
+  const json context = params.value("context", json::object());
+  if (!context.contains("only")) return true;
+  for (const json& kind : context["only"]) {
+    const std::string prefix = kind.get<std::string>();
+    const std::string update = kUpdateKind;
+    if (update.compare(0, prefix.size(), prefix) == 0 &&
+        (prefix.size() == update.size() || update[prefix.size()] == '.')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void Server::Handle(const std::string& body) {
+  json message;
+  try {
+    message = json::parse(body);
+  } catch (const json::exception&) {
+    Fail(nullptr, kParseError, "the message is not JSON");
+    return;
+  }
+  Dispatch(message);
+}
+
+void Server::RejectHeader() { Fail(nullptr, kParseError, "the header names no Content-Length"); }
+
+void Server::Dispatch(const json& message) {
+  if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
+    // A response to a request of ours carries no method: nothing to do with it.
+    if (message.is_object() && (message.contains("result") || message.contains("error"))) return;
+    Fail(message.is_object() ? message.value("id", json()) : json(), kInvalidRequest,
+         "the message is no request");
+    return;
+  }
+  const std::string method = message["method"];
+  const json params = message.value("params", json::object());
+  if (!message.contains("id")) {
+    try {
+      Notice(method, params);
+    } catch (const json::exception&) {
+      // A notification that cannot be understood gets no answer, as none is expected.
+    }
+    return;
+  }
+  const json id = message["id"];
+  try {
+    if (shut_down_) throw RequestError{kInvalidRequest, "the server is shut down"};
+    if (!initialized_ && method != "initialize") {
+      throw RequestError{kServerNotInitialized, "initialize comes first"};
+    }
+    // An answer tells of every change the editor has sent before the request.
+    Analyze();
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", Answer(method, params)}});
+  } catch (const RequestError& error) {
+    Fail(id, error.code, error.message);
+  } catch (const json::exception& error) {
+    Fail(id, kInvalidParams, error.what());
+  }
+}
+
+json Server::Answer(const std::string& method, const json& params) {
+  if (method == "initialize") return Initialize(params);
+  if (method == "shutdown") {
+    shut_down_ = true;
+    return nullptr;
+  }
+  if (method == "textDocument/definition") return Definition(ProgramsOf(params), params);
+  if (method == "textDocument/references") return References(ProgramsOf(params), params);
+  if (method == "textDocument/documentHighlight") return Highlights(ProgramsOf(params), params);
+  if (method == "textDocument/prepareCallHierarchy") {
+    return PrepareCallHierarchy(ProgramsOf(params), params);
+  }
+  if (method == "callHierarchy/incomingCalls") return Calls(params, true);
+  if (method == "callHierarchy/outgoingCalls") return Calls(params, false);
+  if (method == "textDocument/hover") return Hover(ProgramsOf(params), params, files_);
+  if (method == "textDocument/documentSymbol") return DocumentSymbols(ProgramsOf(params));
+  if (method == "workspace/symbol") return WorkspaceSymbols(analyses_, params.value("query", ""));
+  if (method == "textDocument/codeLens") return CodeLenses(ProgramsOf(params));
+  if (method == "textDocument/codeAction") {
+    return Wanted(params) ? HierarchyActions(ProgramsOf(params), files_) : json::array();
+  }
+  if (method == "workspace/executeCommand") return ExecuteCommand(params);
+  throw RequestError{kMethodNotFound, "unknown method " + method};
+}
+
+void Server::Notice(const std::string& method, const json& params) {
+  if (method == "exit") {
+    exited_ = true;
+  } else if (!initialized_ || shut_down_) {
+    return;
+  } else if (method == "initialized") {
+    rediscover_ = true;
+  } else if (method == "workspace/didChangeConfiguration") {
+    const json settings = params.value("settings", json::object());
+    UseSettings(settings.contains("plindo") ? settings["plindo"] : settings);
+    rediscover_ = true;
+  } else if (method == "textDocument/didOpen") {
+    const json& document = params.at("textDocument");
+    const std::string path = PathOfUri(document.at("uri"));
+    files_.Open(path, document.at("text"));
+    changed_.insert(path);
+  } else if (method == "textDocument/didChange") {
+    const std::string path = PathOfUri(params.at("textDocument").at("uri"));
+    const json& changes = params.at("contentChanges");
+    if (files_.Document(path) == nullptr || changes.empty()) return;
+    files_.Open(path, changes.back().at("text"));
+    changed_.insert(path);
+  } else if (method == "textDocument/didClose") {
+    // The disk's text replaces the editor's, which may have been left unsaved.
+    const std::string path = PathOfUri(params.at("textDocument").at("uri"));
+    files_.Close(path);
+    changed_.insert(path);
+  } else if (method == "textDocument/didSave") {
+    // A saved document is open: the analysis has read its text already.
+    const std::string path = PathOfUri(params.at("textDocument").at("uri"));
+    if (files_.Document(path) == nullptr) changed_.insert(path);
+  }
+}
+
+json Server::Initialize(const json& params) {
+  if (initialized_) throw RequestError{kInvalidRequest, "initialize came twice"};
+  initialized_ = true;
+  if (params.contains("processId") && params["processId"].is_number_integer()) {
+    client_process_ = params["processId"];
+  }
+  std::string root_uri = params.contains("rootUri") && params["rootUri"].is_string()
+                             ? params["rootUri"].get<std::string>()
+                             : "";
+  const json folders = params.value("workspaceFolders", json::array());
+  if (root_uri.empty() && folders.is_array() && !folders.empty())
+    root_uri = folders[0].value("uri", "");
+  root_ = PathOfUri(root_uri);
+  if (root_.empty() && params.contains("rootPath") && params["rootPath"].is_string()) {
+    root_ = PlainPath(params["rootPath"]);
+  }
+  UseSettings(params.value("initializationOptions", json::object()));
+  return {{"capabilities", Capabilities(PositionEncoding(params))},
+          {"serverInfo", {{"name", "plindo-lsp"}, {"version", kVersionText}}}};
+}
+
+void Server::UseSettings(const json& section) { settings_ = ReadServerSettings(section); }
+
+void Server::Analyze() {
+  if (!initialized_ || shut_down_) return;
+  if (rediscover_) {
+    FindAndAnalyze();
+  } else {
+    bool analysed = false;
+    for (const std::string& path : changed_) analysed = DocumentChanged(path) || analysed;
+    if (analysed) Publish();
+  }
+  rediscover_ = false;
+  changed_.clear();
+}
+
+void Server::FindAndAnalyze() {
+  analyses_.clear();
+  if (!root_.empty()) {
+    for (const Program& program : FindPrograms(files_, root_, settings_)) {
+      analyses_.push_back(AnalyzeProgram(files_, program, settings_.classic));
+    }
+  }
+  Publish();
+}
+
+bool Server::DocumentChanged(const std::string& path) {
+  bool known = false;
+  for (ProgramAnalysis& analysis : analyses_) {
+    if (analysis.FileIndex(path) < 0) continue;
+    known = true;
+    analysis = AnalyzeProgram(files_, analysis.program, settings_.classic);
+  }
+  if (known || !IsAssemblySource(path)) return known;
+  // A new source may be a new program, or make one an include.
+  rediscover_ = false;
+  FindAndAnalyze();
+  return false;
+}
+
+void Server::Publish() {
+  std::map<std::string, json> by_uri;
+  for (const ProgramAnalysis& analysis : analyses_) CollectDiagnostics(analysis, files_, by_uri);
+  for (auto& [uri, diagnostics] : published_) {
+    if (by_uri.count(uri) == 0 && !diagnostics.empty()) by_uri[uri] = json::array();
+  }
+  for (auto& [uri, diagnostics] : by_uri) {
+    const auto last = published_.find(uri);
+    if (last != published_.end() && last->second == diagnostics) continue;
+    Send({{"jsonrpc", "2.0"},
+          {"method", "textDocument/publishDiagnostics"},
+          {"params", {{"uri", uri}, {"diagnostics", diagnostics}}}});
+    published_[uri] = diagnostics;
+  }
+}
+
+DocumentPrograms Server::ProgramsOf(const json& params) const {
+  return ProgramsOfPath(PathOfUri(params.at("textDocument").at("uri")));
+}
+
+DocumentPrograms Server::ProgramsOfPath(const std::string& path) const {
+  DocumentPrograms document{path, {}, {}};
+  for (const ProgramAnalysis& analysis : analyses_) {
+    const int32_t file = analysis.FileIndex(path);
+    if (file < 0) continue;
+    document.analyses.push_back(&analysis);
+    document.files.push_back(file);
+  }
+  return document;
+}
+
+json Server::Calls(const json& params, bool incoming) const {
+  const json& item = params.at("item");
+  const json& data = item.at("data");
+  const std::string program = data.at("program");
+  for (const ProgramAnalysis& analysis : analyses_) {
+    if (analysis.chosen_path != program) continue;
+    const int32_t routine = analysis.Routine(item.at("name"));
+    if (routine < 0) break;
+    return incoming ? IncomingCalls(analysis, routine) : OutgoingCalls(analysis, routine);
+  }
+  return json::array();
+}
+
+json Server::ExecuteCommand(const json& params) const {
+  if (params.at("command") != kStackDepthCommand) {
+    throw RequestError{kInvalidParams, "unknown command " + params["command"].dump()};
+  }
+  const std::string path = PathOfUri(params.at("arguments").at(0));
+  const DocumentPrograms document = ProgramsOfPath(path);
+  if (document.analyses.empty()) return {{"text", "No program of the workspace reads " + path}};
+  return {{"text", StackDepthText(*document.analyses.front())}};
+}
+
+void Server::Send(json message) { WriteMessage(out_, message); }
+
+void Server::Fail(const json& id, int code, const std::string& message) {
+  Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});
+}
+
+int RunServer(std::istream& in, std::ostream& out, FileSystem& disk,
+              const std::function<void(int64_t)>& watch_client) {
+  Server server(disk, out);
+  std::string body;
+  bool watching = false;
+  while (!server.Exited()) {
+    const ReadStatus status = ReadMessage(in, body);
+    if (status == ReadStatus::kEnd) break;
+    if (status == ReadStatus::kBadHeader) {
+      server.RejectHeader();
+      continue;
+    }
+    server.Handle(body);
+    // Edits that come in a burst are analysed once, when the burst is over.
+    if (in.rdbuf()->in_avail() <= 0) server.Analyze();
+    if (!watching && server.ClientProcess() != 0) {
+      watching = true;
+      watch_client(server.ClientProcess());
+    }
+  }
+  return server.ExitCode();
+}
+
+}  // namespace plindo

@@ -1,0 +1,110 @@
+#include "engine/index/cross_reference.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_host.h"
+#include "tests/support/memory_file_system.h"
+
+namespace plindo {
+namespace {
+
+const std::string kMain =
+    " include \"defs.inc\"\n"
+    "count equ 0x10 ; count: the loop's counter\n"
+    "#define FAST\n"
+    " cblock 0x20\n"
+    "  first, second:2\n"
+    " endc\n"
+    "wait macro times\n"
+    " movlw times\n"
+    " call delay\n"
+    " endm\n"
+    "mainline\n"
+    " wait count\n"
+    " ifdef FAST\n"
+    " goto delay\n"
+    " endif\n"
+    " movf first, W ; delay in a comment\n"
+    " movlw 'delay'\n"
+    "delay: return\n";
+const std::string kDefs = " constant LIMIT=3, other=4\n";
+
+/// "file:line:column+length" of each place, then its role.
+const char* const kRoles[] = {"def", "call", "jump", "other"};
+
+std::vector<std::string> Places(const CrossReference& index, const std::string& name) {
+  std::vector<std::string> places;
+  const int32_t found = index.Find(name);
+  if (found < 0) return places;
+  for (const NameOccurrence& occurrence : index.occurrences) {
+    if (occurrence.name != found) continue;
+    const NamePlace& at = occurrence.place;
+    places.push_back(std::to_string(at.file) + ":" + std::to_string(at.line) + ":" +
+                     std::to_string(at.column) + "+" + std::to_string(at.length) + " " +
+                     kRoles[static_cast<int>(occurrence.role)]);
+  }
+  return places;
+}
+
+class CrossReferenceTest : public testing::Test {
+ protected:
+  CrossReferenceTest() : ctx(settings, files, host) {
+    host.folder = "/p";
+    files.Put("/p/main.asm", kMain);
+    files.Put("/p/defs.inc", kDefs);
+    index = BuildCrossReference(ctx, {"/p/main.asm", "/p/defs.inc"});
+  }
+
+  Settings settings;
+  MemoryFileSystem files;
+  FakeHost host;
+  RunContext ctx;
+  CrossReference index;
+};
+
+struct Row {
+  std::string name;
+  NameKind kind;
+  std::vector<std::string> places;
+};
+
+TEST_F(CrossReferenceTest, FindsEachDefinitionAndUse) {
+  const std::vector<Row> rows = {
+      {"delay", NameKind::kLabel, {"0:9:6+5 call", "0:14:6+5 jump", "0:18:0+5 def"}},
+      {"wait", NameKind::kMacro, {"0:7:0+4 def", "0:12:1+4 other"}},
+      {"times", NameKind::kLabel, {}},
+      {"count", NameKind::kSymbol, {"0:2:0+5 def", "0:12:6+5 other"}},
+      {"FAST", NameKind::kDefine, {"0:3:8+4 def", "0:13:7+4 other"}},
+      {"first", NameKind::kSymbol, {"0:5:2+5 def", "0:16:6+5 other"}},
+      {"second", NameKind::kSymbol, {"0:5:9+6 def"}},
+      {"LIMIT", NameKind::kSymbol, {"1:1:10+5 def"}},
+      {"other", NameKind::kSymbol, {"1:1:19+5 def"}},
+      {"/p/defs.inc", NameKind::kInclude, {"0:1:10+8 other"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(Places(index, row.name), row.places);
+    if (!row.places.empty()) {
+      EXPECT_EQ(index.names[index.Find(row.name)].kind, row.kind);
+    }
+  }
+}
+
+TEST_F(CrossReferenceTest, FindsTheOccurrenceUnderAColumn) {
+  const int32_t at = index.OccurrenceAt(0, 14, 8);
+  ASSERT_GE(at, 0);
+  EXPECT_EQ(index.names[index.occurrences[at].name].name, "delay");
+  EXPECT_EQ(index.OccurrenceAt(0, 14, 11), at);  // just after the name, where a cursor rests
+  EXPECT_EQ(index.OccurrenceAt(0, 14, 2), -1);
+  EXPECT_EQ(index.OccurrenceAt(1, 2, 0), -1);
+}
+
+TEST_F(CrossReferenceTest, LeavesOutAnIncludeFoundNowhere) {
+  files.Put("/p/lost.asm", " include \"nowhere.inc\"\nstart return\n");
+  const CrossReference lost = BuildCrossReference(ctx, {"/p/lost.asm"});
+  ASSERT_EQ(lost.names.size(), 1u);
+  EXPECT_EQ(lost.names[0].name, "start");
+}
+
+}  // namespace
+}  // namespace plindo

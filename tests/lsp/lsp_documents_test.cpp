@@ -1,0 +1,278 @@
+// What the editor holds open: unsaved text, the programs a file belongs to, the folder left
+// as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "tests/lsp/lsp_session.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/mplab_project_file.h"
+#include "tests/support/temp_folder.h"
+
+namespace plindo {
+namespace {
+
+json Opened(const std::string& uri, const std::string& text) {
+  return {{"textDocument", {{"uri", uri}, {"languageId", "asm"}, {"version", 1}, {"text", text}}}};
+}
+
+json Changed(const std::string& uri, int version, const std::string& text) {
+  return {{"textDocument", {{"uri", uri}, {"version", version}}},
+          {"contentChanges", json::array({{{"text", text}}})}};
+}
+
+/// Every file below the folder with its bytes.
+std::map<std::string, std::string> Snapshot(const TempFolder& folder) {
+  std::map<std::string, std::string> files;
+  for (const std::string& name : folder.Names()) {
+    if (std::filesystem::is_regular_file(folder / name)) files[name] = folder.Read(name);
+  }
+  return files;
+}
+
+const std::string kMain =
+    "; Program Hierarchy\n"
+    " list p=18f452\n"
+    " include \"shared.inc\"\n"
+    "mainline\n"
+    " call helper\n"
+    " bra mainline\n";
+const std::string kOther =
+    " list p=18f452\n"
+    " include \"../shared.inc\"\n"
+    "mainline\n"
+    " rcall helper\n"
+    " bra mainline\n";
+const std::string kShared = "helper\n return\n";
+
+class DocumentsTest : public testing::Test {
+ protected:
+  DocumentsTest() {
+    folder.Write("main.asm", kMain);
+    folder.Write("tools/other.asm", kOther);
+    folder.Write("shared.inc", kShared);
+  }
+
+  std::string UriOf(const std::string& name) const { return Uri(folder / name); }
+
+  TempFolder folder;
+};
+
+TEST_F(DocumentsTest, AnalysisFollowsUnsavedTextAndNothingIsWritten) {
+  const std::map<std::string, std::string> before = Snapshot(folder);
+  LspSession session(folder.Path());
+  const std::string main = UriOf("main.asm");
+  session.Notify("textDocument/didOpen", Opened(main, kMain));
+  std::string edited = kMain;
+  edited.insert(edited.find(" bra"), " call nowhere\n");
+  session.Notify("textDocument/didChange", Changed(main, 2, edited));
+  const int definition = session.Request(
+      "textDocument/definition",
+      {{"textDocument", {{"uri", main}}}, {"position", {{"line", 4}, {"character", 7}}}});
+  const int action = session.Request(
+      "textDocument/codeAction",
+      {{"textDocument", {{"uri", main}}},
+       {"range",
+        {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
+       {"context", {{"diagnostics", json::array()}}}});
+  const int command = session.Request("workspace/executeCommand",
+                                      {{"command", "plindo.stackDepth"}, {"arguments", {main}}});
+  session.Notify("textDocument/didSave", {{"textDocument", {{"uri", main}}}});
+  session.End();
+  session.Run();
+  const json diagnostics = session.Diagnostics(main);
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 5);
+  EXPECT_EQ(diagnostics[0]["severity"], 2);
+  EXPECT_EQ(session.Result(definition)[0]["uri"], UriOf("shared.inc"));
+  EXPECT_EQ(session.Result(action).size(), 1u);
+  EXPECT_NE(session.Result(command)["text"].get<std::string>().find("worst case"),
+            std::string::npos);
+  EXPECT_EQ(Snapshot(folder), before);
+}
+
+/// How the unsaved edit is taken back: by the editor's text, or by closing it unsaved.
+class TakenBackTest : public DocumentsTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(TakenBackTest, TheDiagnosticsOfAnUnsavedEditGoWithIt) {
+  LspSession session(folder.Path());
+  const std::string main = UriOf("main.asm");
+  std::string edited = kMain;
+  edited.insert(edited.find(" bra"), " call nowhere\n");
+  session.Notify("textDocument/didOpen", Opened(main, edited));
+  if (GetParam()) {
+    session.Notify("textDocument/didChange", Changed(main, 2, kMain));
+  } else {
+    session.Notify("textDocument/didClose", {{"textDocument", {{"uri", main}}}});
+  }
+  session.End();
+  session.Run();
+  EXPECT_EQ(session.Diagnostics(main), json::array());
+}
+
+INSTANTIATE_TEST_SUITE_P(ChangeOrClose, TakenBackTest, testing::Bool());
+
+TEST_F(DocumentsTest, ABurstOfEditsIsAnalysedOnceAndARequestSeesThemAll) {
+  LspSession session(folder.Path());
+  const std::string main = UriOf("main.asm");
+  session.Notify("textDocument/didOpen", Opened(main, kMain));
+  std::string edited = kMain;
+  for (int version = 2; version < 5; ++version) {
+    edited.insert(edited.find(" bra"), " call nowhere\n");
+    session.Notify("textDocument/didChange", Changed(main, version, edited));
+  }
+  const int command = session.Request("workspace/executeCommand",
+                                      {{"command", "plindo.stackDepth"}, {"arguments", {main}}});
+  session.End();
+  session.Run();
+  EXPECT_EQ(session.Publications(main), 1);
+  EXPECT_EQ(session.Diagnostics(main).size(), 3u) << session.Diagnostics(main);
+  EXPECT_EQ(session.Result(command)["text"].get<std::string>().rfind("Stack: mainline 1;", 0), 0u);
+}
+
+TEST_F(DocumentsTest, AnAssemblySourceThatIsIncludedIsNoProgramOfItsOwn) {
+  folder.Write("main.asm", kMain + " include \"lib.asm\"\n");
+  folder.Write("lib.asm", "lib_routine return\n");
+  LspSession session(folder.Path());
+  const int command =
+      session.Request("workspace/executeCommand",
+                      {{"command", "plindo.stackDepth"}, {"arguments", {UriOf("lib.asm")}}});
+  session.End();
+  session.Run();
+  const std::string text = session.Result(command)["text"];
+  EXPECT_EQ(text.rfind("Stack: mainline 1;", 0), 0u) << text;
+}
+
+TEST_F(DocumentsTest, AnIncludeBelongsToEveryProgramThatIncludesIt) {
+  LspSession session(folder.Path());
+  const int references =
+      session.Request("textDocument/references", {{"textDocument", {{"uri", UriOf("shared.inc")}}},
+                                                  {"position", {{"line", 0}, {"character", 2}}},
+                                                  {"context", {{"includeDeclaration", false}}}});
+  const int programs = session.Request("workspace/symbol", {{"query", "mainline"}});
+  session.End();
+  session.Run();
+  std::vector<std::string> uris;
+  for (const json& location : session.Result(references)) uris.push_back(location["uri"]);
+  EXPECT_EQ(uris, (std::vector<std::string>{UriOf("main.asm"), UriOf("tools/other.asm")}));
+  EXPECT_EQ(session.Result(programs).size(), 2u);
+}
+
+TEST_F(DocumentsTest, TheStackLimitPassedIsAnErrorOnTheMainLabel) {
+  std::string deep = " list p=18f452\nmainline\n call r1\n bra mainline\n";
+  for (int i = 1; i <= 32; ++i) {
+    deep += "r" + std::to_string(i) + "\n" +
+            (i < 32 ? " call r" + std::to_string(i + 1) + "\n" : "") + " return\n";
+  }
+  TempFolder deep_folder;
+  deep_folder.Write("deep.asm", deep);
+  LspSession session(deep_folder.Path());
+  session.End();
+  session.Run();
+  const json diagnostics = session.Diagnostics(Uri(deep_folder / "deep.asm"));
+  ASSERT_EQ(diagnostics.size(), 1u) << diagnostics;
+  EXPECT_EQ(diagnostics[0]["severity"], 1);
+  EXPECT_EQ(diagnostics[0]["range"]["start"]["line"], 1);
+  EXPECT_EQ(diagnostics[0]["range"]["end"]["character"], 8);
+  const std::string message = diagnostics[0]["message"];
+  EXPECT_EQ(
+      message.rfind(
+          "worst case 32 passes the limit of 31 levels; deepest chain: mainline → r1 → r2", 0),
+      0u)
+      << message;
+}
+
+TEST(LspProjectTest, AProjectsModulesAreOneProgram) {
+  TempFolder folder;
+  folder.Write("app.X/nbproject/configurations.xml", kProjectFile);
+  folder.Write("app.X/main.asm",
+               "; program hierarchy\n extern delay\nmainline\n call delay\n bra mainline\n");
+  folder.Write("app.X/delay.asm", " global delay\ndelay\n call tick\n return\ntick return\n");
+  LspSession session(folder.Path());
+  const int definition = session.Request(
+      "textDocument/definition", {{"textDocument", {{"uri", Uri(folder / "app.X/main.asm")}}},
+                                  {"position", {{"line", 3}, {"character", 7}}}});
+  const int command = session.Request(
+      "workspace/executeCommand",
+      {{"command", "plindo.stackDepth"}, {"arguments", {Uri(folder / "app.X/delay.asm")}}});
+  session.End();
+  session.Run();
+  const json definitions = session.Result(definition);
+  ASSERT_EQ(definitions.size(), 1u) << definitions;
+  EXPECT_EQ(definitions[0]["uri"], Uri(folder / "app.X/delay.asm"));
+  EXPECT_EQ(definitions[0]["range"]["start"]["line"], 1);
+  EXPECT_EQ(session.Result(command)["text"],
+            "Stack: mainline 2; worst case 2 of 31 (PIC18F452)\n"
+            "Deepest chain of mainline: mainline → delay → tick");
+}
+
+const std::string kStart =
+    "; Program Hierarchy\n"
+    "start\n"
+    " call work\n"
+    " bra start\n"
+    "work return\n";
+
+/// The text of the only code action offered on `uri`, applied to `text`.
+std::string UpdatedBy(const LspSession& session, int id, const std::string& uri,
+                      const std::string& text) {
+  const json actions = session.Result(id);
+  if (actions.size() != 1) return "no single action: " + actions.dump();
+  const json& edit = actions[0]["edit"]["changes"][uri][0];
+  std::size_t start = 0;
+  for (int line = 0; line < edit["range"]["start"]["line"]; ++line)
+    start = text.find('\n', start) + 1;
+  std::size_t end = start;
+  for (int line = edit["range"]["start"]["line"]; line < edit["range"]["end"]["line"]; ++line) {
+    end = text.find('\n', end) + 1;
+  }
+  return text.substr(0, start) + edit["newText"].get<std::string>() + text.substr(end);
+}
+
+struct SettingsRow {
+  std::string name;
+  json options;        // initializationOptions
+  json configuration;  // the section of didChangeConfiguration; null for none
+  std::string options_of_cli;
+};
+
+class SettingsTest : public testing::TestWithParam<SettingsRow> {};
+
+TEST_P(SettingsTest, TheUpdateActionFollowsTheSettings) {
+  TempFolder folder;
+  folder.Write("start.asm", kStart);
+  const std::string uri = Uri(folder / "start.asm");
+  LspSession session(folder.Path(), GetParam().options);
+  if (!GetParam().configuration.is_null()) {
+    session.Notify("workspace/didChangeConfiguration",
+                   {{"settings", {{"plindo", GetParam().configuration}}}});
+  }
+  const int id = session.Request(
+      "textDocument/codeAction",
+      {{"textDocument", {{"uri", uri}}},
+       {"range",
+        {{"start", {{"line", 0}, {"character", 0}}}, {"end", {{"line", 0}, {"character", 0}}}}},
+       {"context", {{"diagnostics", json::array()}}}});
+  session.End();
+  session.Run();
+  const std::string updated = UpdatedBy(session, id, uri, kStart);
+  const CliRun run =
+      RunCliBinary(GetParam().options_of_cli + " --update " + (folder / "start.asm"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(updated, folder.Read("start.asm"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Options, SettingsTest,
+    testing::Values(
+        SettingsRow{"Initialization",
+                    {{"main", "Start"}, {"processor", "18f452"}},
+                    nullptr,
+                    "--flow --main start --processor 18f452"},
+        SettingsRow{
+            "Classic", {{"main", "start"}, {"analysis", "classic"}}, nullptr, "--main start"},
+        SettingsRow{"Configuration", json::object(), {{"main", "start"}}, "--flow --main start"}),
+    [](const testing::TestParamInfo<SettingsRow>& row) { return row.param.name; });
+
+}  // namespace
+}  // namespace plindo

@@ -1,0 +1,288 @@
+// Every feature of the server on the examples and on a program of two modules.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/lsp/lsp_session.h"
+#include "tests/support/cli_runner.h"
+#include "tests/support/temp_folder.h"
+
+namespace plindo {
+namespace {
+
+json Range(int line, int start, int end) {
+  return {{"start", {{"line", line - 1}, {"character", start}}},
+          {"end", {{"line", line - 1}, {"character", end}}}};
+}
+
+json Location(const std::string& uri, int line, int start, int end) {
+  return {{"uri", uri}, {"range", Range(line, start, end)}};
+}
+
+/// The whole of line `line` (from 1).
+json LineOf(int line) {
+  return {{"start", {{"line", line - 1}, {"character", 0}}},
+          {"end", {{"line", line}, {"character", 0}}}};
+}
+
+/// The ranges of a list of calls, by the name of the routine at the other end.
+std::map<std::string, json> RangesByName(const json& calls, const char* end) {
+  std::map<std::string, json> ranges;
+  for (const json& call : calls) ranges[call[end]["name"]] = call["fromRanges"];
+  return ranges;
+}
+
+/// A copy of example files in a temporary folder, main.asm open in the editor.
+class ExampleTest : public testing::Test {
+ protected:
+  void Open(const std::string& example, const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      folder.Write(name, ReadBytes(std::string(PLINDO_EXAMPLES_DIR) + "/" + example + "/" + name));
+    }
+    main = folder.Read("main.asm");
+    main_uri = Uri(folder / "main.asm");
+    session.emplace(folder.Path());
+    session->Notify("textDocument/didOpen",
+                    {{"textDocument",
+                      {{"uri", main_uri}, {"languageId", "asm"}, {"version", 1}, {"text", main}}}});
+  }
+
+  json At(int line, const std::string& word, int nth = 0) const {
+    return {{"textDocument", {{"uri", main_uri}}}, {"position", PositionOf(main, line, word, nth)}};
+  }
+
+  json Document() const { return {{"textDocument", {{"uri", main_uri}}}}; }
+
+  /// Runs the session over the requests queued; the results by their ids.
+  void Finish() {
+    session->End();
+    session->Run();
+  }
+
+  TempFolder folder;
+  std::string main;
+  std::string main_uri;
+  std::optional<LspSession> session;
+};
+
+class StackcheckTest : public ExampleTest {
+ protected:
+  StackcheckTest() { Open("stackcheck", {"main.asm", "config.inc"}); }
+};
+
+TEST_F(StackcheckTest, DefinitionLeadsToLabelDefineAndIncludedFile) {
+  const std::string config = Uri(folder / "config.inc");
+  const int label = session->Request("textDocument/definition", At(31, "dispatch"));
+  const int define = session->Request("textDocument/definition", At(100, "DEBUG_LOG"));
+  const int include = session->Request("textDocument/definition", At(13, "config"));
+  const int blank = session->Request("textDocument/definition", At(31, "rcall"));
+  Finish();
+  EXPECT_EQ(session->Result(label), json::array({Location(main_uri, 55, 0, 8)}));
+  EXPECT_EQ(session->Result(define), json::array({Location(config, 2, 8, 17)}));
+  EXPECT_EQ(session->Result(include), json::array({{{"uri", config}, {"range", LineOf(1)}}}));
+  EXPECT_EQ(session->Result(blank), json());
+}
+
+TEST_F(StackcheckTest, ReferencesHonourIncludeDeclarationAcrossFiles) {
+  json uses = At(79, "acknowledge");
+  uses["context"] = {{"includeDeclaration", false}};
+  json all = uses;
+  all["context"]["includeDeclaration"] = true;
+  json level = At(37, "LOG_LEVEL");
+  level["context"] = {{"includeDeclaration", true}};
+  const int without = session->Request("textDocument/references", uses);
+  const int with = session->Request("textDocument/references", all);
+  const int across = session->Request("textDocument/references", level);
+  Finish();
+  const json calls = {Location(main_uri, 66, 24, 35), Location(main_uri, 70, 24, 35),
+                      Location(main_uri, 77, 24, 35), Location(main_uri, 118, 24, 35)};
+  EXPECT_EQ(session->Result(without), calls);
+  json declared = calls;
+  declared.insert(declared.begin() + 3, Location(main_uri, 79, 0, 11));
+  EXPECT_EQ(session->Result(with), declared);
+  EXPECT_EQ(session->Result(across), json::array({Location(main_uri, 37, 11, 20),
+                                                  Location(Uri(folder / "config.inc"), 3, 0, 9)}));
+}
+
+TEST_F(StackcheckTest, HighlightsMarkTheDefinitionAndTheUsesInTheFile) {
+  const int id = session->Request("textDocument/documentHighlight", At(86, "delay"));
+  Finish();
+  EXPECT_EQ(session->Result(id), json::array({{{"range", Range(74, 24, 29)}, {"kind", 2}},
+                                              {{"range", Range(76, 24, 29)}, {"kind", 2}},
+                                              {{"range", Range(86, 24, 29)}, {"kind", 2}},
+                                              {{"range", Range(87, 0, 5)}, {"kind", 3}}}));
+}
+
+TEST_F(StackcheckTest, CallHierarchyShowsCallsAndTailJumpsWithTheirSites) {
+  const int prepare = session->Request("textDocument/prepareCallHierarchy", At(79, "acknowledge"));
+  Finish();
+  const json items = session->Result(prepare);
+  ASSERT_EQ(items.size(), 1u) << items;
+  EXPECT_EQ(items[0]["name"], "acknowledge");
+  EXPECT_EQ(items[0]["detail"], "stack 1");
+  EXPECT_EQ(items[0]["selectionRange"], Range(79, 0, 11));
+
+  LspSession calls(folder.Path());
+  const int incoming = calls.Request("callHierarchy/incomingCalls", {{"item", items[0]}});
+  json dispatch = items[0];
+  dispatch["name"] = "dispatch";
+  const int outgoing = calls.Request("callHierarchy/outgoingCalls", {{"item", dispatch}});
+  calls.End();
+  calls.Run();
+  EXPECT_EQ(RangesByName(calls.Result(incoming), "from"),
+            (std::map<std::string, json>{
+                {"dispatch", {Range(66, 24, 35), Range(70, 24, 35), Range(77, 24, 35)}},
+                {"lopriisr", json::array({Range(118, 24, 35)})}}));
+  const json out = calls.Result(outgoing);
+  EXPECT_EQ(RangesByName(out, "to"),
+            (std::map<std::string, json>{
+                {"acknowledge", {Range(66, 24, 35), Range(70, 24, 35), Range(77, 24, 35)}},
+                {"delay", {Range(74, 24, 29), Range(76, 24, 29)}}}));
+  for (const json& call : out) {
+    EXPECT_EQ(call["to"]["detail"], call["to"]["name"] == "acknowledge" ? "goto" : "call");
+  }
+}
+
+TEST_F(StackcheckTest, HoverTellsDepthChainCallersAndValues) {
+  const int routine = session->Request("textDocument/hover", At(28, "init"));
+  const int symbol = session->Request("textDocument/hover", At(88, "counter"));
+  Finish();
+  EXPECT_EQ(session->Result(routine)["contents"]["value"],
+            "routine **init** — main.asm:34\n\nstack 3: init → log_start → long_delay → delay\n\n"
+            "1 caller");
+  EXPECT_EQ(session->Result(routine)["range"], Range(28, 24, 28));
+  EXPECT_EQ(session->Result(symbol)["contents"]["value"],
+            "symbol — main.asm:16\n```asm\ncounter         equ     0x01\n```");
+}
+
+TEST_F(StackcheckTest, SymbolsListRoutinesWithTheirLabelsAndConstants) {
+  const int document = session->Request("textDocument/documentSymbol", Document());
+  const int workspace = session->Request("workspace/symbol", {{"query", "DELAY"}});
+  Finish();
+  std::vector<std::string> outline;
+  for (const json& symbol : session->Result(document)) {
+    std::string entry = symbol["name"].get<std::string>() + ":" + symbol["kind"].dump();
+    for (const json& child : symbol["children"]) entry += " " + child["name"].get<std::string>();
+    outline.push_back(entry);
+  }
+  EXPECT_EQ(outline, (std::vector<std::string>{
+                         "command:14", "counter:14", "ticks:14", "mainline:12 main_loop", "init:12",
+                         "read_command:12", "dispatch:12 cmd_led_on cmd_led_off cmd_blink",
+                         "acknowledge:12", "long_delay:12", "delay:12 delay_loop", "send_byte:12",
+                         "log_start:12", "hipriisr:12", "lopriisr:12"}));
+  std::vector<std::string> found;
+  for (const json& symbol : session->Result(workspace)) found.push_back(symbol["name"]);
+  EXPECT_EQ(found, (std::vector<std::string>{"long_delay", "delay", "delay_loop"}));
+}
+
+TEST_F(StackcheckTest, CodeLensesSitAboveEachRoutine) {
+  const int id = session->Request("textDocument/codeLens", Document());
+  Finish();
+  std::map<std::string, std::string> titles;
+  for (const json& lens : session->Result(id)) {
+    const int line = lens["range"]["start"]["line"];
+    titles[std::to_string(line + 1)] = lens["command"]["title"];
+    EXPECT_EQ(lens["command"]["command"], "plindo.stackDepth");
+    EXPECT_EQ(lens["command"]["arguments"], json::array({main_uri}));
+  }
+  EXPECT_EQ(titles["27"], "stack 4 · 0 callers");
+  EXPECT_EQ(titles["79"], "stack 1 · 2 callers");
+  EXPECT_EQ(titles["87"], "stack 0 · 2 callers");
+  EXPECT_EQ(titles.size(), 11u);
+}
+
+TEST_F(StackcheckTest, StackDepthCommandTellsWorstCaseAndDeepestChains) {
+  const int id = session->Request("workspace/executeCommand",
+                                  {{"command", "plindo.stackDepth"}, {"arguments", {main_uri}}});
+  Finish();
+  EXPECT_EQ(session->Result(id)["text"],
+            "Stack: mainline 4, lopriisr 2, hipriisr 0; worst case 4 + 1 + 2 + 1 + 0 = 8 of 31 "
+            "(PIC18F452)\n"
+            "Deepest chain of mainline: mainline → init → log_start → long_delay → delay\n"
+            "Deepest chain of lopriisr: lopriisr → acknowledge → send_byte\n"
+            "Deepest chain of hipriisr: hipriisr");
+}
+
+/// Applies the edits of one file to its text (each a whole-line range).
+std::string Applied(std::string text, const json& edits) {
+  for (const json& edit : edits) {
+    auto offset = [&text](int line) {
+      std::size_t at = 0;
+      for (int i = 0; i < line; ++i) at = text.find('\n', at) + 1;
+      return at;
+    };
+    const std::size_t start = offset(edit["range"]["start"]["line"]);
+    const std::size_t end = offset(edit["range"]["end"]["line"]);
+    text.replace(start, end - start, edit["newText"].get<std::string>());
+  }
+  return text;
+}
+
+TEST_F(StackcheckTest, UpdateActionEditsAsTheCommandLineUpdates) {
+  const int id =
+      session->Request("textDocument/codeAction",
+                       {{"textDocument", {{"uri", main_uri}}},
+                        {"range", Range(1, 0, 0)},
+                        {"context", {{"diagnostics", json::array()}, {"only", {"source"}}}}});
+  Finish();
+  const json actions = session->Result(id);
+  ASSERT_EQ(actions.size(), 1u) << actions;
+  EXPECT_EQ(actions[0]["title"], "Update the program hierarchy");
+  EXPECT_EQ(actions[0]["kind"], "source.plindo.updateHierarchy");
+  const std::string edited = Applied(main, actions[0]["edit"]["changes"][main_uri]);
+  EXPECT_EQ(folder.Read("main.asm"), main);
+  const CliRun run = RunCliBinary("--flow --update " + (folder / "main.asm"));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(edited, folder.Read("main.asm"));
+}
+
+TEST_F(StackcheckTest, NoActionIsOfferedForOtherKinds) {
+  const int id =
+      session->Request("textDocument/codeAction",
+                       {{"textDocument", {{"uri", main_uri}}},
+                        {"range", Range(1, 0, 0)},
+                        {"context", {{"diagnostics", json::array()}, {"only", {"quickfix"}}}}});
+  Finish();
+  EXPECT_EQ(session->Result(id), json::array());
+}
+
+class BlinkyTest : public ExampleTest {
+ protected:
+  BlinkyTest() { Open("blinky", {"main.asm", "macros.inc"}); }
+};
+
+TEST_F(BlinkyTest, MacrosAreFoundAcrossTheInclude) {
+  const std::string macros = Uri(folder / "macros.inc");
+  const int definition = session->Request("textDocument/definition", At(68, "wait_ms"));
+  const int hover = session->Request("textDocument/hover", At(68, "wait_ms"));
+  json uses = At(75, "delay_ms");
+  uses["context"] = {{"includeDeclaration", false}};
+  const int references = session->Request("textDocument/references", uses);
+  const int prepare = session->Request("textDocument/prepareCallHierarchy", At(65, "poll_button"));
+  Finish();
+  EXPECT_EQ(session->Result(definition), json::array({Location(macros, 5, 0, 7)}));
+  EXPECT_EQ(session->Result(hover)["contents"]["value"],
+            "macro — macros.inc:5\n```asm\nwait_ms         macro   millis\n"
+            "                movlw   millis\n                call    delay_ms\n"
+            "                endm\n```");
+  EXPECT_EQ(session->Result(references),
+            json::array({Location(main_uri, 94, 24, 32), Location(macros, 7, 24, 32)}));
+  EXPECT_EQ(session->Result(prepare)[0]["detail"], "stack 2");
+  EXPECT_EQ(session->Diagnostics(main_uri), json::array());
+  EXPECT_EQ(session->Diagnostics(macros), json::array());
+}
+
+TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheCallersLabel) {
+  const int prepare = session->Request("textDocument/prepareCallHierarchy", At(65, "poll_button"));
+  Finish();
+  LspSession calls(folder.Path());
+  const int outgoing =
+      calls.Request("callHierarchy/outgoingCalls", {{"item", session->Result(prepare)[0]}});
+  calls.End();
+  calls.Run();
+  EXPECT_EQ(RangesByName(calls.Result(outgoing), "to"),
+            (std::map<std::string, json>{{"delay_ms", json::array({Range(65, 0, 11)})}}));
+}
+
+}  // namespace
+}  // namespace plindo
