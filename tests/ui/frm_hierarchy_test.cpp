@@ -8,6 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTest>
 #include <QWheelEvent>
@@ -438,7 +439,20 @@ void FrmHierarchyTest::savingWritesEachFormat() {
     }
     case ExportFormat::kDot:
       QVERIFY(bytes.startsWith("digraph program {\n"));
-      QVERIFY(bytes.contains("\"dispatch\" -> \"acknowledge\" [style=dashed];"));
+      {
+        // Nodes are known by their place; the names are their labels.
+        const QString dot = QString::fromUtf8(bytes);
+        const auto node = [&dot](const QString& name) {
+          return QRegularExpression(QStringLiteral("  (n[0-9]+) \\[label=\"") + name +
+                                    QStringLiteral("\\\\n"))
+              .match(dot)
+              .captured(1);
+        };
+        QVERIFY(!node(QStringLiteral("dispatch")).isEmpty());
+        QVERIFY(dot.contains(node(QStringLiteral("dispatch")) + QStringLiteral(" -> ") +
+                             node(QStringLiteral("acknowledge")) +
+                             QStringLiteral(" [style=dashed];")));
+      }
       break;
     case ExportFormat::kSvg:
       QCOMPARE(SvgNodes(bytes), 11);
