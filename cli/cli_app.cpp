@@ -35,7 +35,13 @@ bool UseProjectOption(const CliOptions& options, FileSystem& files, Settings& se
                       std::string& file, std::FILE* err) {
   try {
     const MplabProject project = ReadMplabProject(files, *options.project);
-    file = UseProject(files, project, file, settings);
+    ProjectChoice choice = UseProject(files, project, file, settings);
+    file = std::move(choice.file);
+    for (const std::string& source : choice.left_alone) {
+      PrintLine(err, source +
+                         ": holds a marker line but lies outside the project's folder, so "
+                         "the update leaves it alone; name it as FILE to update it");
+    }
     if (options.verbose) {
       const std::string configuration =
           project.configuration.empty() ? "" : "configuration " + project.configuration + ", ";

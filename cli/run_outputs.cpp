@@ -27,8 +27,10 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
+/// The diff goes with the tree; beside JSON or DOT it goes to standard error, so that
+/// standard output still parses.
 int CheckBlock(RunContext& ctx, const RunResult& result, const std::string& chosen_path,
-               std::FILE* out, std::FILE* err) {
+               std::FILE* diff_out, std::FILE* err) {
   const std::string name = BareName(chosen_path);
   if (!result.marker) {
     PrintLine(err, name + ": no \"program hierarchy\" marker line, so no block to check");
@@ -38,7 +40,7 @@ int CheckBlock(RunContext& ctx, const RunResult& result, const std::string& chos
   const std::string diff =
       UnifiedDiff(ReadAll(ctx.files, path), RenderUpdate(ctx, result.hierarchy, path), name);
   if (diff.empty()) return kExitDone;
-  PrintText(out, diff);
+  PrintText(diff_out, diff);
   PrintLine(err, name + ": the program hierarchy is stale; --update writes the new one");
   return kExitStale;
 }
@@ -115,7 +117,9 @@ int FinishRun(const CliOptions& options, RunContext& ctx, const RunResult& resul
     PrintText(out, DotOutput(view, {options.depth, root}));
   }
   int code = kExitDone;
-  if (options.check) code = CheckBlock(ctx, result, chosen_path, out, err);
+  if (options.check) {
+    code = CheckBlock(ctx, result, chosen_path, options.format == "tree" ? out : err, err);
+  }
   if (code == kExitDone && options.max_stack) {
     code = GateStack(options, view, BareName(chosen_path), err);
   }

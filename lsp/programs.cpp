@@ -103,7 +103,7 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
     try {
       const MplabProject project = ReadMplabProject(files, folder);
       Program program{"", "", settings.settings};
-      const std::string chosen = PlainPath(UseProject(files, project, "", program.settings));
+      const std::string chosen = PlainPath(UseProject(files, project, "", program.settings).file);
       program.folder = chosen.substr(0, chosen.find_last_of('/'));
       program.file = NameOf(chosen);
       in_projects.insert(chosen);

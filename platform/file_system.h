@@ -33,6 +33,10 @@ class OutputFile {
 /// The error of opening for reading anything but a regular file (a folder, a pipe, a device).
 std::error_code NotARegularFile();
 
+/// What a new file's name holds while it has one before it is put in place: the bare name of
+/// the file it replaces, this mark, then 16 hexadecimal digits.
+inline constexpr char kReplacementMark[] = ".plindo-";
+
 /// Access to the disk. Abstract so that tests can make any operation fail on cue.
 /// Paths are UTF-8 byte strings with the platform's separator (where the system names
 /// files by bytes, any bytes it takes).

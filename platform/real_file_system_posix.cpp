@@ -31,7 +31,7 @@ std::string FolderPart(const std::string& path) {
 std::string RandomName(const std::string& folder, const std::string& target) {
   static std::mt19937_64 generator{std::random_device{}()};
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".plindo-%016llx",
+  std::snprintf(suffix, sizeof suffix, "%s%016llx", kReplacementMark,
                 static_cast<unsigned long long>(generator()));
   const std::size_t slash = target.rfind('/');
   const std::string bare = slash == std::string::npos ? target : target.substr(slash + 1);

@@ -28,7 +28,7 @@ std::error_code LastError() {
 std::string RandomName(const std::string& target) {
   static std::mt19937_64 generator{std::random_device{}()};
   char suffix[32];
-  std::snprintf(suffix, sizeof suffix, ".plindo-%016llx",
+  std::snprintf(suffix, sizeof suffix, "%s%016llx", kReplacementMark,
                 static_cast<unsigned long long>(generator()));
   return target + suffix;
 }

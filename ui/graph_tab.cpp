@@ -69,7 +69,10 @@ GraphTab::GraphTab(QWidget* parent) : QWidget(parent) {
   connect(spnDepth, &QSpinBox::valueChanged, this, &GraphTab::LimitsChanged);
   connect(cboRoot, &QComboBox::currentIndexChanged, this, &GraphTab::LimitsChanged);
   connect(cmdDrawAll, &QPushButton::clicked, this, [this] { Draw(0); });
-  connect(gvwGraph, &GraphView::NodeClicked, this, &GraphTab::RoutineClicked);
+  connect(gvwGraph, &GraphView::NodeClicked, this, [this](const QString& node) {
+    if (const QString routine = RoutineOfNode(node); !routine.isEmpty())
+      emit RoutineClicked(routine);
+  });
 }
 
 void GraphTab::SetView(const CallGraphView* view) {
@@ -107,31 +110,43 @@ DotLimits GraphTab::Limits() const {
 
 std::string GraphTab::Dot() const { return view_ == nullptr ? "" : DotOutput(*view_, Limits()); }
 
-std::string GraphTab::PictureDot(bool across) const {
-  std::string dot = Dot();
+DotGraph GraphTab::PictureDot(bool across) const {
+  DotGraph graph = DotGraphOf(*view_, Limits());
   std::string extra = across ? "  rankdir=LR;\n" : "";
   const std::string root = Limits().root;
   for (const ViewRoot& entry : view_->roots) {
     if (!root.empty() && entry.name != root) continue;
     for (const std::string& name : entry.path) {
       // Only the routines within the limits are drawn.
-      const std::string node = "  " + DotQuoted(name) + " [label=";
-      const std::size_t at = dot.find(node);
-      if (at == std::string::npos) continue;
-      const std::string line = dot.substr(at, dot.find('\n', at) - at);
+      const auto drawn = std::find(graph.names.begin(), graph.names.end(), name);
+      if (drawn == graph.names.end()) continue;
+      const std::string node = "  n" + std::to_string(drawn - graph.names.begin());
+      const std::size_t at = graph.text.find(node + " [label=");
+      const std::string line = graph.text.substr(at, graph.text.find('\n', at) - at);
       const bool box = line.find("shape=box") != std::string::npos;
-      extra += "  " + DotQuoted(name) + " [style=\"filled" + (box ? ",bold" : "") +
-               "\", fillcolor=\"" + kDeepestFill + "\"];\n";
+      extra += node + " [style=\"filled" + (box ? ",bold" : "") + "\", fillcolor=\"" +
+               kDeepestFill + "\"];\n";
     }
   }
-  return dot.insert(dot.size() - 2, extra);
+  graph.text.insert(graph.text.size() - 2, extra);
+  return graph;
+}
+
+QString GraphTab::RoutineOfNode(const QString& node) const {
+  bool number = false;
+  const qsizetype k = node.mid(1).toLongLong(&number);
+  if (!node.startsWith(QLatin1Char('n')) || !number || k < 0 ||
+      k >= static_cast<qsizetype>(drawn_names_.size())) {
+    return QString();
+  }
+  return FromLatin1(drawn_names_[k]);
 }
 
 std::string GraphTab::Svg() const {
   if (!stale_ && !svg_.empty()) return svg_;
   if (view_ == nullptr) return "";
   const BusyPointer busy;
-  return DrawSvg(PictureDot(false)).svg;
+  return DrawSvg(PictureDot(false).text).svg;
 }
 
 void GraphTab::showEvent(QShowEvent* event) {
@@ -147,6 +162,7 @@ void GraphTab::LimitsChanged() {
 void GraphTab::Draw(int max_routines) {
   stale_ = false;
   svg_.clear();
+  drawn_names_.clear();
   gvwGraph->Clear();
   cmdDrawAll->hide();
   if (view_ == nullptr) {
@@ -156,17 +172,19 @@ void GraphTab::Draw(int max_routines) {
   SvgDrawing drawing;
   {
     const BusyPointer busy;
-    drawing = DrawSvg(PictureDot(false), max_routines);
+    DotGraph graph = PictureDot(false);
+    drawing = DrawSvg(graph.text, max_routines);
     // A wide, shallow graph reads better from left to right: of the two, the narrower
     // picture has the larger text when it fits the width.
     if (drawing.status == SvgDrawing::Status::kDrawn &&
         PictureWidth(drawing.svg) > 2 * gvwGraph->viewport()->width()) {
-      SvgDrawing across = DrawSvg(PictureDot(true), max_routines);
+      SvgDrawing across = DrawSvg(PictureDot(true).text, max_routines);
       if (across.status == SvgDrawing::Status::kDrawn &&
           PictureWidth(across.svg) < PictureWidth(drawing.svg)) {
         drawing = std::move(across);
       }
     }
+    drawn_names_ = std::move(graph.names);
   }
   switch (drawing.status) {
     case SvgDrawing::Status::kDrawn:

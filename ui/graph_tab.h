@@ -6,6 +6,7 @@
 #include <QSpinBox>
 #include <QWidget>
 #include <string>
+#include <vector>
 
 #include "engine/output/call_graph_view.h"
 #include "engine/output/dot_output.h"
@@ -41,9 +42,11 @@ class GraphTab : public QWidget {
 
  private:
   void FillRoots();
-  /// The DOT text of the picture: Dot() with the deepest chains filled in the highlight
-  /// colour and laid out from left to right where `across` is set.
-  std::string PictureDot(bool across) const;
+  /// The graph of the picture: Dot() with the deepest chains filled in the highlight colour
+  /// and laid out from left to right where `across` is set.
+  DotGraph PictureDot(bool across) const;
+  /// The routine of the node named `node` ("n3") in the picture shown.
+  QString RoutineOfNode(const QString& node) const;
   void LimitsChanged();
   void Draw(int max_routines);
 
@@ -54,8 +57,9 @@ class GraphTab : public QWidget {
   QPushButton* cmdDrawAll;
   GraphView* gvwGraph;
   const CallGraphView* view_ = nullptr;
-  bool stale_ = true;  // the picture shown is not that of the view and limits
-  std::string svg_;    // the picture shown, "" when none
+  bool stale_ = true;                     // the picture shown is not that of the view and limits
+  std::string svg_;                       // the picture shown, "" when none
+  std::vector<std::string> drawn_names_;  // its nodes' routines, node nK first at K
 };
 
 }  // namespace plindo

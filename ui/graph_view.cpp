@@ -16,7 +16,8 @@ constexpr double kZoomPerUnit = 1.0015;
 constexpr double kMinZoom = 0.02;
 constexpr double kMaxZoom = 20.0;
 
-/// Each node of a Graphviz picture: its element id and the name its title holds.
+/// Each node of a Graphviz picture: its element id and its title, the node's name in the DOT
+/// text.
 std::vector<std::pair<QString, QString>> NodesOf(const QByteArray& svg) {
   std::vector<std::pair<QString, QString>> nodes;
   QXmlStreamReader xml(svg);

@@ -30,8 +30,8 @@ class GraphView : public QGraphicsView {
   double Zoom() const { return transform().m11(); }
 
  signals:
-  /// A click (not a drag) on the node of the routine `name`.
-  void NodeClicked(const QString& name);
+  /// A click (not a drag) on the node named `node` in the DOT text.
+  void NodeClicked(const QString& node);
 
  protected:
   void wheelEvent(QWheelEvent* event) override;
@@ -43,11 +43,11 @@ class GraphView : public QGraphicsView {
   /// The place of an element of the picture, in the picture item's own units.
   QRectF ElementRect(const QString& id) const;
 
-  /// The name of the node under `point` of the viewport; "" where there is none.
+  /// The DOT name of the node under `point` of the viewport; "" where there is none.
   QString NodeAt(const QPoint& point) const;
 
   QSvgRenderer* renderer_;
-  std::vector<std::pair<QString, QString>> nodes_;  // each node's element id and routine
+  std::vector<std::pair<QString, QString>> nodes_;  // each node's element id and name
   QGraphicsSvgItem* item_ = nullptr;
   bool fitted_ = false;  // shown as FitToView left it, not zoomed since
   QPoint pressed_at_;

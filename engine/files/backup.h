@@ -11,15 +11,10 @@ namespace plindo {
 /// at least three digits.
 std::string BackupName(const std::string& path, int number);
 
-struct Backup {
-  std::string path;
-  /// True when the backup is a second name of the file, which then still stands under its
-  /// own name; false when the file was renamed to the backup name.
-  bool linked = false;
-};
-
-/// Gives the file's present content its first free numbered backup name. A name already
-/// taken by anything is skipped, so a backup never replaces a file. Raises FileError.
-Backup BackupFile(FileSystem& files, const std::string& path);
+/// Gives the file's present content its first free numbered backup name, which is returned:
+/// a second name of the file, else (where the file system has no hard links) a synced copy;
+/// the file stands under its own name all the while. A name already taken by anything is
+/// skipped, so a backup never replaces a file. Raises FileError.
+std::string BackupFile(FileSystem& files, const std::string& path);
 
 }  // namespace plindo

@@ -18,19 +18,13 @@ std::unique_ptr<OutputFile> CreateReplacementFor(FileSystem& files, const std::s
   return file;
 }
 
-/// Puts the new file in place; on failure says where the earlier content now is.
-void MoveIntoPlace(FileSystem& files, OutputFile& file, const std::string& path,
-                   const Backup& backup) {
+void MoveIntoPlace(OutputFile& file, const std::string& path) {
   std::error_code error;
   file.Install(path, error);
-  if (!error) return;
-  std::string outcome = "; the file is unchanged";
-  if (!backup.linked) {
-    std::error_code back;
-    files.Rename(backup.path, path, back);
-    if (back) outcome = "; its earlier content is kept as " + backup.path;
+  if (error) {
+    throw FileError(
+        path, "Could not replace " + path + ": " + error.message() + "; the file is unchanged");
   }
-  throw FileError(path, "Could not replace " + path + ": " + error.message() + outcome);
 }
 
 /// The folder that holds `path`, its backup and its temporary file.
@@ -44,13 +38,13 @@ std::string FolderToSync(const std::string& path) {
 /// Makes the backup and the replacement survive a crash. When that fails, both contents
 /// already stand whole under their names and nothing is undone (a rename back would be no
 /// more durable), but the run fails: the update is not reported done until it is durable.
-void SyncFolderOf(FileSystem& files, const std::string& path, const Backup& backup) {
+void SyncFolderOf(FileSystem& files, const std::string& path, const std::string& backup) {
   std::error_code error;
   files.SyncFolder(FolderToSync(path), error);
   if (error) {
     throw FileError(path, "Could not make the update of " + path + " durable: " + error.message() +
                               "; the new content is in place and the earlier content is kept as " +
-                              backup.path);
+                              backup);
   }
 }
 
@@ -89,10 +83,10 @@ std::string RewriteFile(FileSystem& files, const std::string& path,
     throw FileError(path, "Could not write the new content of " + path + ": " + error.message() +
                               "; the file is unchanged");
   }
-  const Backup backup = BackupFile(files, path);
-  MoveIntoPlace(files, *file, path, backup);
+  const std::string backup = BackupFile(files, path);
+  MoveIntoPlace(*file, path);
   SyncFolderOf(files, path, backup);
-  return backup.path;
+  return backup;
 }
 
 }  // namespace plindo

@@ -5,6 +5,7 @@
 #include "engine/common/marker_line.h"
 #include "engine/common/text.h"
 #include "engine/files/file_rewrite.h"
+#include "engine/files/left_overs.h"
 #include "engine/files/line_end_repair.h"
 #include "engine/output/hierarchy_text.h"
 
@@ -113,6 +114,12 @@ FileUpdate AlterFile(RunContext& ctx, const Hierarchy& hierarchy, const std::str
   }
   if (!ctx.files.IsWritable(target)) {
     throw FileError(target, target + " is read-only: nothing was changed");
+  }
+  for (const std::string& left_over : LeftOverReplacements(ctx.files, target)) {
+    ctx.Warn("file", left_over, 0,
+             "left by an update of " + BareName(target) +
+                 " that was stopped before it finished, or a file of yours of such a name; "
+                 "it is left alone: delete it if it is not yours");
   }
   // The repair of the line ends is the first step of the update, with its own backup.
   const std::string repair_backup = FixLineEnds(ctx.files, target, repair);

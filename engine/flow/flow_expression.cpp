@@ -25,23 +25,58 @@ int DigitValue(char c) {
   return 99;
 }
 
-std::optional<int64_t> Digits(std::string_view digits, int radix) {
+/// Parentheses and prefix operators nested deeper than this leave the value unknown: the
+/// reader descends by recursion, and no real expression comes near.
+constexpr int kMaxNesting = 128;
+
+/// The value of `digits` in `radix`; none, with `too_long` set, when it passes INT64_MAX.
+std::optional<int64_t> Digits(std::string_view digits, int radix, bool& too_long) {
   if (digits.empty()) return std::nullopt;
   int64_t value = 0;
   for (char c : digits) {
     const int digit = DigitValue(c);
-    if (digit >= radix) return std::nullopt;
-    value = value * radix + digit;
+    if (digit >= radix) {
+      too_long = false;
+      return std::nullopt;
+    }
+    too_long = too_long || value > (INT64_MAX - digit) / radix;
+    if (!too_long) value = value * radix + digit;
   }
+  if (too_long) return std::nullopt;
   return value;
+}
+
+std::optional<int64_t> NumberOf(std::string_view text, int radix, bool& too_long) {
+  if (text.empty()) return std::nullopt;
+  if (text.size() > 2 && text[0] == '0' && LowerAscii(text[1]) == 'x') {
+    return Digits(text.substr(2), 16, too_long);
+  }
+  if (text.front() == '.') return Digits(text.substr(1), 10, too_long);
+  if (std::isdigit(static_cast<unsigned char>(text.front())) == 0) return std::nullopt;
+  // A suffix names the radix where the digits allow no doubt: 1Fh, 17o.
+  const char last = LowerAscii(text.back());
+  const std::string_view body = text.substr(0, text.size() - 1);
+  if (last == 'h' && radix != 16) return Digits(body, 16, too_long);
+  if (last == 'h' && radix == 16) {
+    bool whole_too_long = false;
+    if (std::optional<int64_t> whole = Digits(text, 16, whole_too_long)) return whole;
+    if (whole_too_long) {
+      too_long = true;
+      return std::nullopt;
+    }
+    return Digits(body, 16, too_long);
+  }
+  if (last == 'o') return Digits(body, 8, too_long);
+  return Digits(text, radix, too_long);
 }
 
 /// A recursive-descent reader of one expression; any part it cannot read or know makes the
 /// whole value unknown.
 class Parser {
  public:
-  Parser(std::string_view text, const SymbolLookup& symbols, int radix, std::optional<int64_t> here)
-      : text_(text), symbols_(symbols), radix_(radix), here_(here) {}
+  Parser(std::string_view text, const SymbolLookup& symbols, int radix, std::optional<int64_t> here,
+         const ExpressionWarning& warn)
+      : text_(text), symbols_(symbols), radix_(radix), here_(here), warn_(warn) {}
 
   std::optional<int64_t> Whole() {
     std::optional<int64_t> value = Binary(0);
@@ -120,7 +155,28 @@ class Parser {
     return std::nullopt;
   }
 
+  /// The depth of the Unary calls now open, which every nesting passes through.
+  class Nesting {
+   public:
+    explicit Nesting(int& depth) : depth_(++depth) {}
+    ~Nesting() { --depth_; }
+
+   private:
+    int& depth_;
+  };
+
+  std::optional<int64_t> TooDeep() {
+    if (!too_deep_ && warn_) {
+      warn_("expression nested more than " + std::to_string(kMaxNesting) +
+            " deep; its value is unknown");
+    }
+    too_deep_ = true;
+    return Unknown();
+  }
+
   std::optional<int64_t> Unary() {
+    const Nesting nesting(depth_);
+    if (depth_ > kMaxNesting || too_deep_) return TooDeep();
     SkipBlanks();
     if (at_ == text_.size()) return Unknown();
     const char c = text_[at_];
@@ -158,7 +214,14 @@ class Parser {
     }
     const std::string_view word = text_.substr(start, at_ - start);
     if (word.empty()) return Unknown();
-    if (std::optional<int64_t> number = ParseNumber(word, radix_)) return number;
+    bool too_long = false;
+    if (std::optional<int64_t> number = NumberOf(word, radix_, too_long)) return number;
+    if (too_long) {
+      if (warn_) {
+        warn_("number " + std::string(word) + " does not fit in 63 bits; its value is unknown");
+      }
+      return Unknown();
+    }
     if (EqualsIgnoringCase(word, "defined")) return Defined();
     if (!IsNameStart(word.front())) return Unknown();
     std::optional<int64_t> value = symbols_.value ? symbols_.value(word) : std::nullopt;
@@ -195,7 +258,8 @@ class Parser {
       if (inside.size() != 1) return Unknown();
       return static_cast<unsigned char>(inside.front());
     }
-    std::optional<int64_t> value = Digits(inside, radix);
+    bool too_long = false;
+    std::optional<int64_t> value = Digits(inside, radix, too_long);
     return value ? value : Unknown();
   }
 
@@ -224,31 +288,24 @@ class Parser {
   const SymbolLookup& symbols_;
   int radix_;
   std::optional<int64_t> here_;
+  const ExpressionWarning& warn_;
   std::size_t at_ = 0;
   bool known_ = true;
+  int depth_ = 0;
+  bool too_deep_ = false;
 };
 
 }  // namespace
 
 std::optional<int64_t> ParseNumber(std::string_view text, int radix) {
-  if (text.empty()) return std::nullopt;
-  if (text.size() > 2 && text[0] == '0' && LowerAscii(text[1]) == 'x') {
-    return Digits(text.substr(2), 16);
-  }
-  if (text.front() == '.') return Digits(text.substr(1), 10);
-  if (std::isdigit(static_cast<unsigned char>(text.front())) == 0) return std::nullopt;
-  // A suffix names the radix where the digits allow no doubt: 1Fh, 17o.
-  const char last = LowerAscii(text.back());
-  if (last == 'h' && radix != 16) return Digits(text.substr(0, text.size() - 1), 16);
-  if (last == 'h' && radix == 16 && !Digits(text, 16))
-    return Digits(text.substr(0, text.size() - 1), 16);
-  if (last == 'o') return Digits(text.substr(0, text.size() - 1), 8);
-  return Digits(text, radix);
+  bool too_long = false;
+  return NumberOf(text, radix, too_long);
 }
 
 std::optional<int64_t> EvaluateExpression(std::string_view text, const SymbolLookup& symbols,
-                                          int radix, std::optional<int64_t> here) {
-  return Parser(text, symbols, radix, here).Whole();
+                                          int radix, std::optional<int64_t> here,
+                                          const ExpressionWarning& warn) {
+  return Parser(text, symbols, radix, here, warn).Whole();
 }
 
 }  // namespace plindo

@@ -138,6 +138,13 @@ void ProgramReader::WarnUnknownMnemonic(std::string_view mnemonic, int32_t file,
                 "'; read as one that does not change the flow");
 }
 
+void ProgramReader::WarnOfLine(const char* kind, int32_t file, int32_t number,
+                               const std::string& message) {
+  if (warned_lines_.emplace(kind, file, number).second) {
+    ctx_.Warn(kind, program_.files[file], number, message);
+  }
+}
+
 /// Macro definitions, the directives that change what is read, and macro invocations.
 bool ProgramReader::HandleNonInstruction(const SourceLine& split, std::string_view m, int32_t file,
                                          int32_t number, int depth) {

@@ -12,7 +12,7 @@ bool ProgramReader::HandleCondition(std::string_view m, std::string_view operand
     FlowCondition condition;
     condition.parent_active = Active();
     if (condition.parent_active) {
-      Decide(condition, Evaluate(m, operands), file, number, operands);
+      Decide(condition, Evaluate(m, operands, file, number), file, number, operands);
     } else {
       condition.active = false;
     }
@@ -28,7 +28,7 @@ bool ProgramReader::HandleCondition(std::string_view m, std::string_view operand
       condition.active = false;
       return true;
     }
-    Decide(condition, Evaluate("if", operands), file, number, operands);
+    Decide(condition, Evaluate("if", operands, file, number), file, number, operands);
     return true;
   }
   if (m == "else") {
@@ -49,12 +49,13 @@ bool ProgramReader::HandleCondition(std::string_view m, std::string_view operand
   return false;
 }
 
-std::optional<int64_t> ProgramReader::Evaluate(std::string_view m, std::string_view operands) {
+std::optional<int64_t> ProgramReader::Evaluate(std::string_view m, std::string_view operands,
+                                               int32_t file, int32_t number) {
   if (m == "ifdef" || m == "ifndef") {
     const bool defined = IsDefined(Trim(operands));
     return (m == "ifdef") == defined ? 1 : 0;
   }
-  return EvaluateExpression(ExpandDefines(operands), Symbols(), program_.radix);
+  return ValueOf(operands, file, number);
 }
 
 void ProgramReader::Decide(FlowCondition& condition, std::optional<int64_t> value, int32_t file,
@@ -65,8 +66,8 @@ void ProgramReader::Decide(FlowCondition& condition, std::optional<int64_t> valu
     return;
   }
   if (!condition.undecided) {
-    ctx_.Warn(
-        "condition", program_.files[file], number,
+    WarnOfLine(
+        "condition", file, number,
         "condition " + std::string(Trim(operands)) + " cannot be decided; both branches are read");
   }
   condition.undecided = true;

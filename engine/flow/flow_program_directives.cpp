@@ -1,8 +1,9 @@
 // Symbols and the directives that give them values or change how the rest is read.
 
-#include <unordered_map>
+#include <algorithm>
 
 #include "engine/common/text.h"
+#include "engine/flow/define_expansion.h"
 #include "engine/flow/flow_program_reader.h"
 
 namespace plindo {
@@ -21,29 +22,25 @@ SymbolLookup ProgramReader::Symbols() const {
           [this](std::string_view name) { return IsDefined(name); }};
 }
 
-/// The text with the names of #define put in for, as the assembler does.
-std::string ProgramReader::ExpandDefines(std::string_view text) const {
-  std::string expanded(text);
-  for (int round = 0; round < 8 && !program_.defines.empty(); ++round) {
-    std::unordered_map<std::string_view, std::string_view> names;
-    std::size_t at = 0;
-    while (at < expanded.size()) {
-      while (at < expanded.size() && !IsWordChar(expanded[at])) ++at;
-      std::size_t end = at;
-      while (end < expanded.size() && IsWordChar(expanded[end])) ++end;
-      auto found = program_.defines.find(std::string_view(expanded).substr(at, end - at));
-      if (found != program_.defines.end()) names.emplace(found->first, found->second);
-      at = end;
-    }
-    if (names.empty()) break;
-    expanded = SubstituteWords(expanded, names);
+/// The value of an expression, the names of #define put in for as the assembler does; none
+/// when it cannot be known, with a warning where the text passes the reader's limits.
+std::optional<int64_t> ProgramReader::ValueOf(std::string_view expression, int32_t file,
+                                              int32_t number) {
+  const auto warn = [&](const std::string& message) {
+    WarnOfLine("expression", file, number, message);
+  };
+  const DefineExpansion expanded = ExpandDefineNames(expression, program_.defines);
+  if (!expanded.text) {
+    warn("#define " + expanded.too_large + " expands past " +
+         std::to_string(kMaxExpandedDefineText) + " bytes; the value is unknown");
+    return std::nullopt;
   }
-  return expanded;
+  return EvaluateExpression(*expanded.text, Symbols(), program_.radix, std::nullopt, warn);
 }
 
-void ProgramReader::SetValue(std::string_view name, std::string_view expression) {
-  std::optional<int64_t> value =
-      EvaluateExpression(ExpandDefines(expression), Symbols(), program_.radix);
+void ProgramReader::SetValue(std::string_view name, std::string_view expression, int32_t file,
+                             int32_t number) {
+  std::optional<int64_t> value = ValueOf(expression, file, number);
   if (value) {
     program_.values[std::string(name)] = *value;
   } else {
@@ -52,13 +49,27 @@ void ProgramReader::SetValue(std::string_view name, std::string_view expression)
   }
 }
 
+/// An address or a count of addresses; none when it cannot be known or lies outside any
+/// memory, which would make the places after it pass the range of the numbers.
+std::optional<int64_t> ProgramReader::AddressOf(std::string_view expression, const char* what,
+                                                int32_t file, int32_t number) {
+  std::optional<int64_t> value = ValueOf(expression, file, number);
+  if (value && (*value < 0 || *value >= kRelocatableBase)) {
+    WarnOfLine("address", file, number,
+               std::string(what) + " " + std::string(Trim(expression)) +
+                   " lies outside any memory; it is not used");
+    return std::nullopt;
+  }
+  return value;
+}
+
 bool ProgramReader::HandleDirective(const SourceLine& split, std::string_view m, int32_t file,
                                     int32_t number) {
   if (in_cblock_) {
     if (m == "endc") {
       in_cblock_ = false;
     } else {
-      DefineCblockMembers(split);
+      DefineCblockMembers(split, file, number);
     }
     return true;
   }
@@ -81,21 +92,20 @@ bool ProgramReader::HandleDirective(const SourceLine& split, std::string_view m,
     return true;
   }
   if (m == "equ" || m == "set" || m == "=") {
-    if (!split.label.empty()) SetValue(split.label, split.operands);
+    if (!split.label.empty()) SetValue(split.label, split.operands, file, number);
     return true;
   }
   if (m == "constant" || m == "variable") {
     for (std::string_view item : SplitOperands(split.operands)) {
       const std::size_t equals = item.find('=');
       if (equals == std::string_view::npos) continue;
-      SetValue(Trim(item.substr(0, equals)), item.substr(equals + 1));
+      SetValue(Trim(item.substr(0, equals)), item.substr(equals + 1), file, number);
     }
     return true;
   }
   if (m == "cblock") {
     in_cblock_ = true;
-    cblock_next_ = EvaluateExpression(ExpandDefines(split.operands), Symbols(), program_.radix)
-                       .value_or(cblock_next_);
+    cblock_next_ = AddressOf(split.operands, "cblock", file, number).value_or(cblock_next_);
     return true;
   }
   if (m == "list") {
@@ -142,7 +152,7 @@ bool ProgramReader::HandleDirective(const SourceLine& split, std::string_view m,
   return false;
 }
 
-void ProgramReader::DefineCblockMembers(const SourceLine& split) {
+void ProgramReader::DefineCblockMembers(const SourceLine& split, int32_t file, int32_t number) {
   std::string names(split.label);
   if (!split.mnemonic.empty()) names += " " + std::string(split.mnemonic);
   if (!split.operands.empty()) names += " " + std::string(split.operands);
@@ -153,11 +163,12 @@ void ProgramReader::DefineCblockMembers(const SourceLine& split) {
       if (member.empty()) break;
       int64_t count = 1;
       if (const std::size_t colon = member.find(':'); colon != std::string_view::npos) {
-        count = EvaluateExpression(member.substr(colon + 1), Symbols(), program_.radix).value_or(1);
+        count = AddressOf(member.substr(colon + 1), "cblock count", file, number).value_or(1);
         member = member.substr(0, colon);
       }
       if (!member.empty()) program_.values[std::string(member)] = cblock_next_;
-      cblock_next_ += count;
+      // Both stay below kRelocatableBase, so that the sum cannot pass the range of the numbers.
+      cblock_next_ = std::min(cblock_next_ + count, kRelocatableBase);
     }
   }
 }

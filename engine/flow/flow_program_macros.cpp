@@ -8,6 +8,14 @@
 #include "engine/flow/flow_pseudo_instructions.h"
 
 namespace plindo {
+namespace {
+
+// All expansions of a run together give at most this many lines: a macro that invokes itself
+// more than once, on a condition that cannot be decided, would double them at each level. The
+// largest PIC18 holds 64k instructions, and the run stays within a second.
+constexpr int64_t kMaxExpandedLines = 100000;
+
+}  // namespace
 
 void ProgramReader::StartMacro(const SourceLine& split, int32_t file, int32_t number) {
   if (split.label.empty()) return;
@@ -40,11 +48,21 @@ void ProgramReader::Record(std::string_view line, std::string_view m) {
 
 void ProgramReader::Expand(const FlowMacro& definition, std::string_view arguments, int32_t file,
                            int32_t number, int depth) {
-  if (depth >= kMaxNesting) {
-    ctx_.Warn("macro", program_.files[file], number,
-              "macros nested deeper than " + std::to_string(kMaxNesting) + "; not expanded");
+  const bool too_deep = depth >= kMaxNesting;
+  const auto body_lines = static_cast<int64_t>(definition.body.size());
+  if (too_deep || expanded_lines_ + body_lines > kMaxExpandedLines) {
+    // Once is enough: past a limit, every further expansion would say the same.
+    if (!expansion_warned_) {
+      ctx_.Warn("macro", program_.files[file], number,
+                "macro " + definition.name + " not expanded: " +
+                    (too_deep ? "macros nested deeper than " + std::to_string(kMaxNesting)
+                              : "the expansions of the run pass " +
+                                    std::to_string(kMaxExpandedLines) + " lines"));
+      expansion_warned_ = true;
+    }
     return;
   }
+  expanded_lines_ += body_lines;
   program_.expansion_macros.push_back(definition.name);
   const std::size_t expansion = program_.expansion_macros.size();
   const std::vector<std::string_view> values = SplitOperands(arguments);

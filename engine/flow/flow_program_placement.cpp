@@ -46,7 +46,7 @@ void ProgramReader::StartSection(std::string_view operands, bool org, int32_t fi
   const std::string expression(Trim(operands));
   std::optional<int64_t> address;
   if (!expression.empty()) {
-    address = EvaluateExpression(ExpandDefines(expression), Symbols(), program_.radix);
+    address = AddressOf(expression, org ? "org address" : "code address", file, number);
   }
   if (address) {
     address_ = *address;
@@ -54,8 +54,7 @@ void ProgramReader::StartSection(std::string_view operands, bool org, int32_t fi
   } else {
     PlaceApart();
     if (org) {
-      ctx_.Warn("address", program_.files[file], number,
-                "org address " + expression + " is not known");
+      WarnOfLine("address", file, number, "org address " + expression + " is not known");
     }
   }
   EmitPlaced(FlowStatement::Kind::kSection, file, number);

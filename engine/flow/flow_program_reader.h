@@ -5,6 +5,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -61,10 +62,14 @@ class ProgramReader {
   bool ExpandDefinedMnemonic(const SourceLine& split, int32_t file, int32_t number, int depth);
   void WarnUnknownMnemonic(std::string_view mnemonic, int32_t file, int32_t number);
 
+  /// Warns of a line once: a line of a macro is read again at each expansion.
+  void WarnOfLine(const char* kind, int32_t file, int32_t number, const std::string& message);
+
   // Conditional assembly.
   bool Active() const { return conditions_.empty() || conditions_.back().active; }
   bool HandleCondition(std::string_view m, std::string_view operands, int32_t file, int32_t number);
-  std::optional<int64_t> Evaluate(std::string_view m, std::string_view operands);
+  std::optional<int64_t> Evaluate(std::string_view m, std::string_view operands, int32_t file,
+                                  int32_t number);
   void Decide(FlowCondition& condition, std::optional<int64_t> value, int32_t file, int32_t number,
               std::string_view operands);
   void EndBranch(FlowCondition& condition);
@@ -74,10 +79,12 @@ class ProgramReader {
   // Symbols and directives.
   bool IsDefined(std::string_view name) const;
   SymbolLookup Symbols() const;
-  std::string ExpandDefines(std::string_view text) const;
-  void SetValue(std::string_view name, std::string_view expression);
+  std::optional<int64_t> ValueOf(std::string_view expression, int32_t file, int32_t number);
+  void SetValue(std::string_view name, std::string_view expression, int32_t file, int32_t number);
   bool HandleDirective(const SourceLine& split, std::string_view m, int32_t file, int32_t number);
-  void DefineCblockMembers(const SourceLine& split);
+  std::optional<int64_t> AddressOf(std::string_view expression, const char* what, int32_t file,
+                                   int32_t number);
+  void DefineCblockMembers(const SourceLine& split, int32_t file, int32_t number);
   void SetProcessor(const std::string& name, const std::string& source);
   void SetRadix(const std::string& radix);
 
@@ -116,11 +123,14 @@ class ProgramReader {
   std::unordered_set<std::string> read_;
   std::unordered_map<std::string, FlowMacro, StringHash, std::equal_to<>> macros_;
   std::unordered_set<std::string> undefined_values_;
-  std::set<std::pair<std::string, int32_t>> unknown_mnemonics_;  // warned of, with their file
+  std::set<std::tuple<std::string, int32_t, int32_t>> warned_lines_;  // kind, file, line
+  std::set<std::pair<std::string, int32_t>> unknown_mnemonics_;       // warned of, with their file
   std::vector<FlowCondition> conditions_;
   bool macro_named_as_word_ = false;  // a macro takes the name of an instruction
   FlowMacro* recording_ = nullptr;
   int recording_depth_ = 0;
+  int64_t expanded_lines_ = 0;     // by every expansion of the run, against one budget
+  bool expansion_warned_ = false;  // a macro was left unexpanded, and the user told
   bool in_code_ = true;
   bool in_cblock_ = false;
   int64_t cblock_next_ = 0;

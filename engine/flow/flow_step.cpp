@@ -101,7 +101,8 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, Step& ste
                        },
                        [](std::string_view) { return false; }};
   std::optional<int64_t> address = EvaluateExpression(
-      text, symbols, program_.radix, s.address >= 0 ? std::optional(s.address) : std::nullopt);
+      text, symbols, program_.radix, s.address >= 0 ? std::optional(s.address) : std::nullopt,
+      [this, statement](const std::string& message) { WarnOnce("target", statement, message); });
   if (address) {
     // A place inside a run of plain instructions runs on as from the run's start.
     auto found =

@@ -1,6 +1,7 @@
 #include "engine/output/call_graph_view.h"
 
 #include <algorithm>
+#include <string_view>
 #include <unordered_map>
 
 #include "engine/flow/flow_depth.h"
@@ -9,10 +10,39 @@
 namespace plindo {
 namespace {
 
+/// Per entry of the tree: it names a routine that stands above it, with a call between the
+/// two, so that the stack grows each time round (a loop of jumps alone does not). The tree
+/// stops at such an entry, however deep the recursion goes.
+std::vector<char> RecursiveEntries(const std::vector<HierarchyEntry>& entries) {
+  std::vector<char> recursive(entries.size(), 0);
+  std::vector<std::size_t> path;   // the entries above the current one
+  std::vector<int64_t> last_call;  // per place on the path: the last place that is a call
+  std::unordered_map<std::string_view, std::size_t> place;  // a name's place on the path
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const HierarchyEntry& entry = entries[i];
+    while (!path.empty() && entries[path.back()].level >= entry.level) {
+      auto found = place.find(entries[path.back()].name);
+      if (found != place.end() && found->second == path.size() - 1) place.erase(found);
+      path.pop_back();
+      last_call.pop_back();
+    }
+    if (auto found = place.find(entry.name); found != place.end()) {
+      const auto above = static_cast<int64_t>(found->second);
+      recursive[i] = !entry.jump || (!last_call.empty() && last_call.back() > above);
+    }
+    const auto here = static_cast<int64_t>(path.size());
+    last_call.push_back(!entry.jump ? here : (last_call.empty() ? -1 : last_call.back()));
+    place.emplace(entry.name, path.size());
+    path.push_back(i);
+  }
+  return recursive;
+}
+
 /// The view of the classic tree: each routine as its first place in the tree shows it.
 class TreeView {
  public:
-  explicit TreeView(const Hierarchy& hierarchy) : entries_(hierarchy.entries) {}
+  explicit TreeView(const Hierarchy& hierarchy)
+      : entries_(hierarchy.entries), recursive_(RecursiveEntries(entries_)) {}
 
   void Fill(CallGraphView& view) {
     for (std::size_t i = 0; i < entries_.size(); ++i) {
@@ -22,6 +52,7 @@ class TreeView {
       routine.name = entries_[i].name;
       for (std::size_t child : Children(i)) routine.calls.push_back(entries_[child].name);
       routine.depth = Height(i);
+      routine.bounded = Bounded(i);
       view.routines.push_back(std::move(routine));
     }
   }
@@ -39,6 +70,17 @@ class TreeView {
       }
       path.push_back(entries_[entry].name);
     }
+  }
+
+  /// Whether no recursion lies at or below the entry.
+  bool Bounded(std::size_t entry) const {
+    const int32_t level = entries_[entry].level;
+    std::size_t k = entry;
+    do {
+      if (recursive_[k]) return false;
+      ++k;
+    } while (k < entries_.size() && entries_[k].level > level);
+    return true;
   }
 
   int Height(std::size_t entry) const {
@@ -61,6 +103,7 @@ class TreeView {
   }
 
   const std::vector<HierarchyEntry>& entries_;
+  const std::vector<char> recursive_;
   std::unordered_map<std::string, std::size_t> index_;
 };
 
@@ -76,6 +119,7 @@ void FillClassic(const RunResult& result, CallGraphView& view) {
     view_root.kind = root.kind;
     view_root.name = result.hierarchy.entries[root.entry].name;
     view_root.depth = tree.Height(root.entry);
+    view_root.bounded = tree.Bounded(root.entry);
     view_root.path = tree.DeepestPath(root.entry);
     view.roots.push_back(std::move(view_root));
   }
@@ -133,7 +177,7 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
 void FillClassicStack(CallGraphView& view) {
   std::vector<RootDepth> roots;
   for (const ViewRoot& root : view.roots)
-    roots.push_back({root.name, root.depth, true, false, root.kind});
+    roots.push_back({root.name, root.depth, root.bounded, false, root.kind});
   view.worst = WorstCaseOf(roots, view.worst.limit);
   view.stack_line = StackLine(roots, view.worst, view.processor.value_or(""), {});
 }

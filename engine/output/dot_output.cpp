@@ -1,20 +1,64 @@
 #include "engine/output/dot_output.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <set>
+#include <string_view>
 #include <unordered_map>
+#include <vector>
+
+#include "engine/output/utf8_sequence.h"
 
 namespace plindo {
-std::string DotQuoted(const std::string& text) {
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"' || c == '\\') quoted += '\\';
-    quoted += c;
+namespace {
+
+/// Graphviz refuses longer strings; a longer label is joined from several with "+".
+constexpr std::size_t kMaxStringBytes = 16000;
+
+/// A name as the text of a DOT string: quotes and backslashes escaped, and each control byte
+/// and each byte that is not part of UTF-8 shown as \xHH, which Graphviz cannot turn into
+/// a picture that is not XML. Each piece is one character of the label.
+std::vector<std::string> LabelPieces(std::string_view name) {
+  std::vector<std::string> pieces;
+  for (std::size_t i = 0; i < name.size();) {
+    const auto byte = static_cast<unsigned char>(name[i]);
+    const std::size_t length = Utf8SequenceLength(name, i);
+    if (length == 0 || byte < 0x20 || byte == 0x7F) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\\\x%02X", byte);
+      pieces.emplace_back(escape);
+      ++i;
+      continue;
+    }
+    std::string piece;
+    if (byte == '"' || byte == '\\') piece += '\\';
+    piece.append(name.substr(i, length));
+    pieces.push_back(std::move(piece));
+    i += length;
   }
-  return quoted + "\"";
+  return pieces;
 }
 
-std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
+/// The label of a node: its name, and under it its depth.
+std::string Label(const std::string& name, const std::string& depth) {
+  std::vector<std::string> pieces = LabelPieces(name);
+  pieces.push_back("\\n" + depth);
+  std::string label = "\"";
+  std::size_t size = 0;
+  for (const std::string& piece : pieces) {
+    if (size + piece.size() > kMaxStringBytes) {
+      label += "\" + \"";
+      size = 0;
+    }
+    label += piece;
+    size += piece.size();
+  }
+  return label + "\"";
+}
+
+}  // namespace
+
+DotGraph DotGraphOf(const CallGraphView& view, const DotLimits& limits) {
   std::unordered_map<std::string, const ViewRoutine*> routines;
   for (const ViewRoutine& routine : view.routines) routines.emplace(routine.name, &routine);
   // Breadth first from the roots, so that each routine gets its least distance.
@@ -45,6 +89,9 @@ std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
   }
   const std::set<std::pair<std::string, std::string>> recursion(view.recursion_edges.begin(),
                                                                 view.recursion_edges.end());
+  // Nodes are known by their place: a name is only ever text in a label.
+  std::unordered_map<std::string, std::string> ids;
+  for (const std::string& name : order) ids.emplace(name, "n" + std::to_string(ids.size()));
   std::string dot = "digraph program {\n  node [shape=ellipse];\n";
   for (const std::string& name : order) {
     auto found = routines.find(name);
@@ -52,10 +99,7 @@ std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
         found == routines.end()
             ? "?"
             : (found->second->bounded ? std::to_string(found->second->depth) : "unbounded");
-    // The label's "\n" is DOT's own line break, written after the name is escaped.
-    std::string label = DotQuoted(name);
-    label.insert(label.size() - 1, "\\n" + depth);
-    dot += "  " + DotQuoted(name) + " [label=" + label +
+    dot += "  " + ids[name] + " [label=" + Label(name, depth) +
            (roots.count(name) != 0 ? ", shape=box, style=bold" : "") + "];\n";
   }
   for (const std::string& name : order) {
@@ -63,15 +107,19 @@ std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
     if (found == routines.end()) continue;
     if (limits.depth && distance[name] >= *limits.depth) continue;
     for (const std::string& target : found->second->calls) {
-      dot += "  " + DotQuoted(name) + " -> " + DotQuoted(target) +
+      dot += "  " + ids[name] + " -> " + ids[target] +
              (recursion.count({name, target}) != 0 ? " [color=red]" : "") + ";\n";
     }
     for (const std::string& target : found->second->jumps) {
-      dot += "  " + DotQuoted(name) + " -> " + DotQuoted(target) + " [style=dashed" +
+      dot += "  " + ids[name] + " -> " + ids[target] + " [style=dashed" +
              (recursion.count({name, target}) != 0 ? ", color=red" : "") + "];\n";
     }
   }
-  return dot + "}\n";
+  return {dot + "}\n", order};
+}
+
+std::string DotOutput(const CallGraphView& view, const DotLimits& limits) {
+  return DotGraphOf(view, limits).text;
 }
 
 }  // namespace plindo

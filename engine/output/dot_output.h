@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/output/call_graph_view.h"
 
@@ -13,11 +14,16 @@ struct DotLimits {
   std::string root;          // only the routines below this one, a root or not ("" for every root)
 };
 
-/// `text` as a DOT string: quoted, with quotes and backslashes escaped.
-std::string DotQuoted(const std::string& text);
-
 /// A Graphviz digraph of the routines the roots reach: roots drawn as boxes, jumps dashed,
 /// the calls that close a recursion red, each node labelled with its name and depth.
 std::string DotOutput(const CallGraphView& view, const DotLimits& limits);
+
+/// The digraph of DotOutput with the names of its nodes: node nK is names[K].
+struct DotGraph {
+  std::string text;
+  std::vector<std::string> names;
+};
+
+DotGraph DotGraphOf(const CallGraphView& view, const DotLimits& limits);
 
 }  // namespace plindo

@@ -2,24 +2,55 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
+#include <string_view>
+
+#include "engine/output/utf8_sequence.h"
+
 namespace plindo {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-// Source text is bytes; a name that is not UTF-8 is shown with replacement characters rather
-// than ending the run.
+// Source text is bytes; a file name or message that is not UTF-8 is shown with replacement
+// characters rather than ending the run.
 std::string Dump(const Json& json) {
   return json.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
+/// A name as a JSON string, one to one: a byte that is not part of UTF-8 becomes \xHH and a
+/// backslash \\, so that names that differ only there stay apart and can be read back.
+std::string NameText(std::string_view name) {
+  std::string text;
+  for (std::size_t i = 0; i < name.size();) {
+    const std::size_t length = Utf8SequenceLength(name, i);
+    if (length == 0) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(name[i]));
+      text += escape;
+      ++i;
+      continue;
+    }
+    if (name[i] == '\\') text += '\\';
+    text.append(name.substr(i, length));
+    i += length;
+  }
+  return text;
+}
+
+Json NameList(const std::vector<std::string>& names) {
+  Json list = Json::array();
+  for (const std::string& name : names) list.push_back(NameText(name));
+  return list;
+}
+
 Json RoutineJson(const ViewRoutine& routine) {
   Json json;
-  json["name"] = routine.name;
+  json["name"] = NameText(routine.name);
   json["file"] = routine.file.empty() ? Json(nullptr) : Json(routine.file);
   json["line"] = routine.line > 0 ? Json(routine.line) : Json(nullptr);
-  json["calls"] = routine.calls;
-  json["jumps"] = routine.jumps;
+  json["calls"] = NameList(routine.calls);
+  json["jumps"] = NameList(routine.jumps);
   json["depth"] = routine.depth;
   json["bounded"] = routine.bounded;
   return json;
@@ -37,10 +68,10 @@ std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
   json["roots"] = Json::array();
   for (const ViewRoot& root : view.roots) {
     json["roots"].push_back({{"kind", RootKindName(root.kind)},
-                             {"name", root.name},
+                             {"name", NameText(root.name)},
                              {"depth", root.depth},
                              {"bounded", root.bounded},
-                             {"path", root.path}});
+                             {"path", NameList(root.path)}});
   }
   json["worst_case"] = {{"depth", view.worst.depth},
                         {"limit", view.worst.limit},
@@ -51,7 +82,7 @@ std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
   json["hierarchy"] = Json::array();
   for (const HierarchyEntry& entry : hierarchy.entries) {
     json["hierarchy"].push_back(
-        {{"name", entry.name}, {"level", entry.level}, {"jump", entry.jump}});
+        {{"name", NameText(entry.name)}, {"level", entry.level}, {"jump", entry.jump}});
   }
   json["warnings"] = Json::array();
   for (const Warning& warning : warnings) {
@@ -60,7 +91,7 @@ std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
                                 {"line", warning.line > 0 ? Json(warning.line) : Json(nullptr)},
                                 {"message", warning.message}});
   }
-  json["unreached"] = view.flow ? Json(view.unreached) : Json(nullptr);
+  json["unreached"] = view.flow ? NameList(view.unreached) : Json(nullptr);
   return Dump(json);
 }
 

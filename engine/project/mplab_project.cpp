@@ -39,6 +39,51 @@ int64_t LineAt(std::string_view text, std::size_t offset) {
   return line;
 }
 
+/// Deeper than this, a project file is refused before it is parsed: the parser descends into
+/// an element by recursion, and no project nests more than a few levels.
+constexpr int kMaxNesting = 256;
+
+/// The offset in `text` where `end` next begins, else the end of the text.
+std::size_t Past(std::string_view text, std::size_t from, std::string_view end) {
+  const std::size_t found = text.find(end, from);
+  return found == std::string_view::npos ? text.size() : found + end.size();
+}
+
+/// The offset of the first element of `text` that lies deeper than kMaxNesting, else npos.
+/// Comments, CDATA, processing instructions and declarations open nothing; a quoted
+/// attribute value may hold ">".
+std::size_t TooDeep(std::string_view text) {
+  int depth = 0;
+  std::size_t i = text.find('<');
+  while (i < text.size()) {
+    const std::string_view rest = text.substr(i);
+    if (rest.starts_with("<!--")) {
+      i = Past(text, i + 4, "-->");
+    } else if (rest.starts_with("<![CDATA[")) {
+      i = Past(text, i + 9, "]]>");
+    } else if (rest.starts_with("<?")) {
+      i = Past(text, i + 2, "?>");
+    } else if (rest.starts_with("<!") || rest.starts_with("</")) {
+      if (rest[1] == '/') depth = std::max(depth - 1, 0);
+      i = Past(text, i + 2, ">");
+    } else {
+      const std::size_t start = i;
+      char quote = '\0';
+      for (++i; i < text.size() && (quote != '\0' || text[i] != '>'); ++i) {
+        if (quote != '\0') {
+          if (text[i] == quote) quote = '\0';
+        } else if (text[i] == '"' || text[i] == '\'') {
+          quote = text[i];
+        }
+      }
+      if (text[i - 1] != '/' && ++depth > kMaxNesting) return start;
+      ++i;
+    }
+    i = text.find('<', i);
+  }
+  return std::string_view::npos;
+}
+
 std::string_view NameOf(const Node* node) { return {node->name(), node->name_size()}; }
 std::string_view ValueOf(const Node* node) { return {node->value(), node->value_size()}; }
 
@@ -186,6 +231,10 @@ MplabProject ReadMplabProject(FileSystem& files, const std::string& folder) {
   }
   const std::string text = ReadAll(files, project.file);
   // The parser writes into the text it reads, which must end in a zero byte.
+  if (const std::size_t deep = TooDeep(text); deep != std::string_view::npos) {
+    throw ProjectError(project.file, LineAt(text, deep),
+                       "elements nested more than " + std::to_string(kMaxNesting) + " deep");
+  }
   std::vector<char> buffer(text.begin(), text.end());
   buffer.push_back('\0');
   rapidxml::xml_document<char> document;

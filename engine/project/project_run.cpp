@@ -7,6 +7,7 @@
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
 #include "engine/common/marker_line.h"
+#include "engine/common/text.h"
 #include "platform/utf8_path.h"
 
 namespace plindo {
@@ -29,21 +30,66 @@ bool HoldsMarker(FileSystem& files, const std::string& path) {
   return false;
 }
 
-std::string ChosenSource(FileSystem& files, const MplabProject& project) {
-  for (const std::string& source : project.sources) {
-    if (HoldsMarker(files, source)) return source;
+/// The folder that holds the project file's folder, nbproject.
+std::string ProjectFolder(const MplabProject& project) { return FolderOf(FolderOf(project.file)); }
+
+/// The path with every link resolved: a link inside the folder may lead out of it.
+std::filesystem::path Real(const std::string& path) {
+  std::error_code error;
+  const std::filesystem::path real =
+      std::filesystem::weakly_canonical(PathFromUtf8(Normal(path)), error);
+  return error ? PathFromUtf8(Normal(path)) : real;
+}
+
+bool IsInside(const std::string& path, const std::string& folder) {
+  const std::filesystem::path real = Real(path), real_folder = Real(folder);
+  auto part = real.begin();
+  for (const std::filesystem::path& folder_part : real_folder) {
+    if (folder_part.empty()) continue;
+    if (part == real.end() || *part != folder_part) return false;
+    ++part;
   }
-  return project.sources.front();
+  return part != real.end();
+}
+
+ProjectChoice ChosenSource(FileSystem& files, const MplabProject& project, bool update) {
+  ProjectChoice choice;
+  std::vector<std::string> candidates;
+  for (const std::string& source : project.sources) {
+    if (!update || IsInside(source, ProjectFolder(project))) {
+      candidates.push_back(source);
+    } else if (HoldsMarker(files, source)) {
+      choice.left_alone.push_back(source);
+    }
+  }
+  if (candidates.empty()) {
+    const std::string outside =
+        choice.left_alone.empty() ? project.sources.front() : choice.left_alone.front();
+    throw ProjectError(project.file, 0,
+                       outside +
+                           " lies outside the project's folder, and an update writes only "
+                           "a source inside it unless FILE names it");
+  }
+  for (const std::string& source : candidates) {
+    if (HoldsMarker(files, source)) {
+      choice.file = source;
+      return choice;
+    }
+  }
+  choice.file = candidates.front();
+  return choice;
 }
 
 }  // namespace
 
-std::string UseProject(FileSystem& files, const MplabProject& project, const std::string& chosen,
-                       Settings& settings) {
+ProjectChoice UseProject(FileSystem& files, const MplabProject& project, const std::string& chosen,
+                         Settings& settings) {
   if (project.sources.empty() && chosen.empty()) {
     throw ProjectError(project.file, 0, "the project lists no assembly source (.asm, .s, .as)");
   }
-  const std::string file = chosen.empty() ? ChosenSource(files, project) : chosen;
+  ProjectChoice choice = chosen.empty() ? ChosenSource(files, project, settings.bAutoUpdate)
+                                        : ProjectChoice{chosen, {}};
+  const std::string& file = choice.file;
   std::vector<std::string> modules;
   for (const std::string& source : project.sources) {
     if (Normal(source) != Normal(file)) modules.push_back(source);
@@ -55,7 +101,7 @@ std::string UseProject(FileSystem& files, const MplabProject& project, const std
   // The project's own folders come first: they are part of its build.
   settings.include_folders.insert(settings.include_folders.begin(), project.include_folders.begin(),
                                   project.include_folders.end());
-  return file;
+  return choice;
 }
 
 }  // namespace plindo

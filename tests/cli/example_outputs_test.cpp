@@ -243,7 +243,7 @@ TEST_P(ExampleOutputsTest, JsonHoldsEveryFieldAsWorkedOutByHand) {
 TEST_P(ExampleOutputsTest, DotRendersTheGraph) {
   const CliRun run = Run("--format dot");
   ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_NE(run.out.find("\"lopriisr\" [label=\"lopriisr\\n"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find(" [label=\"lopriisr\\n"), std::string::npos) << run.out;
   if (std::system("command -v dot >/dev/null 2>&1") != 0) GTEST_SKIP() << "no dot";
   folder.Write("graph.dot", run.out);
   const std::string command = "dot -Tsvg " + (folder / "graph.dot") + " -o " + (folder / "g.svg");

@@ -71,11 +71,10 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   CliRun run = Run("--flow --format dot");
   ASSERT_EQ(run.exit_code, 0) << run.err;
   EXPECT_TRUE(run.out.starts_with(WithTextLineEnds("digraph program {\n"))) << run.out;
-  EXPECT_NE(run.out.find("\"mainline\" [label=\"mainline\\n2\", shape=box"), std::string::npos)
-      << run.out;
-  EXPECT_NE(run.out.find("\"a\" -> \"c\" [style=dashed];"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("n0 [label=\"mainline\\n2\", shape=box"), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("n1 -> n2 [style=dashed];"), std::string::npos) << run.out;
   CliRun shallow = Run("--flow --format dot --depth 1");
-  EXPECT_EQ(shallow.out.find("\"b\""), std::string::npos) << shallow.out;
+  EXPECT_EQ(shallow.out.find("label=\"b\\n"), std::string::npos) << shallow.out;
 }
 
 const std::string kMarker = "; program hierarchy\n";
@@ -192,8 +191,8 @@ TEST_F(OutputsTest, RootNamesAnyRoutineInAnyCase) {
     std::string err;
   };
   for (const Case& c : {
-           Case{"mainline", 0, "\"mainline\" [label=\"mainline\\n2\", shape=box", ""},
-           Case{"A", 0, "\"a\" [label=\"a\\n1\", shape=box", ""},
+           Case{"mainline", 0, "n0 [label=\"mainline\\n2\", shape=box", ""},
+           Case{"A", 0, "n0 [label=\"a\\n1\", shape=box", ""},
            Case{"mainloop", 2, "",
                 "plindo-cli: --root mainloop: no routine has that name; did you mean mainline?"},
            Case{"zzz", 2, "", "plindo-cli: --root zzz: no routine has that name\n"},
@@ -207,6 +206,41 @@ TEST_F(OutputsTest, RootNamesAnyRoutineInAnyCase) {
         EXPECT_EQ(run.out.find("mainline"), std::string::npos) << run.out;
       }
     }
+  }
+}
+
+// Recursion has no bound in either analysis, however shallow the tree that shows it.
+TEST_F(OutputsTest, RecursionPassesNoStackLimit) {
+  for (const std::string program :
+       {" list p=18f452\nmainline call r\n goto mainline\nr call r\n return\n",
+        "mainline call a\n goto mainline\na call b\n return\nb call a\n return\n"}) {
+    folder.Write("main.asm", program);
+    for (const std::string analysis : {"", "--flow"}) {
+      CliRun gate = Run(analysis + " --max-stack 31");
+      EXPECT_EQ(gate.exit_code, 5) << analysis << program;
+      EXPECT_NE(gate.err.find("unbounded"), std::string::npos) << gate.err;
+      CliRun json = Run(analysis + " --format json");
+      ASSERT_EQ(json.exit_code, 0) << json.err;
+      const Json parsed = Json::parse(json.out);
+      EXPECT_EQ(parsed["worst_case"]["bounded"], false) << analysis << program;
+      EXPECT_EQ(parsed["roots"][0]["bounded"], false) << analysis << program;
+    }
+  }
+}
+
+// Beside JSON or DOT the diff goes to standard error, so that standard output still parses.
+TEST_F(OutputsTest, CheckWithJsonOrDotKeepsTheOutputWhole) {
+  folder.Write("main.asm", kMarker + kChecked);
+  for (const std::string format : {"json", "dot"}) {
+    CliRun run = Run("--check --format " + format);
+    EXPECT_EQ(run.exit_code, 4);
+    if (format == "json") {
+      EXPECT_EQ(Json::parse(run.out)["analysis"], "classic");
+    } else {
+      EXPECT_TRUE(run.out.ends_with(WithTextLineEnds("}\n"))) << run.out;
+    }
+    EXPECT_TRUE(run.err.starts_with(WithTextLineEnds(kDiffHead))) << run.err;
+    EXPECT_TRUE(run.err.ends_with(WithTextLineEnds(kStale))) << run.err;
   }
 }
 

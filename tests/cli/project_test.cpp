@@ -91,14 +91,43 @@ TEST_F(ProjectTest, UpdateWritesTheSourceThatHoldsTheMarker) {
 }
 
 TEST_F(ProjectTest, AMalformedProjectFileExitsWith3NamingFileAndLine) {
-  std::string broken = kProjectFile;
-  broken.replace(broken.find("</toolsSet>"), 11, "</tools>");
-  folder.Write("blinky.X/nbproject/configurations.xml", broken);
-  CliRun run = Run("--flow");
+  struct Row {
+    std::string replaced, by;
+    int line;
+  };
+  std::string nested;
+  for (int i = 0; i < 50000; ++i) nested += "<x>\n";
+  for (const Row& row :
+       {Row{"</toolsSet>", "</tools>", 14}, Row{"  <confs>\n", "  <confs>\n" + nested, 264}}) {
+    std::string broken = kProjectFile;
+    broken.replace(broken.find(row.replaced), row.replaced.size(), row.by);
+    folder.Write("blinky.X/nbproject/configurations.xml", broken);
+    CliRun run = Run("--flow");
+    EXPECT_EQ(run.exit_code, 3);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.rfind((folder / "blinky.X/nbproject/configurations.xml") + ":" +
+                                std::to_string(row.line) + ": ",
+                            0),
+              0u)
+        << run.err;
+  }
+}
+
+TEST_F(ProjectTest, AnUpdateNeverWritesASourceOutsideTheProjectFolder) {
+  std::string project = kProjectFile;
+  project.replace(project.find("delay.asm"), 9, "../elsewhere/other.asm");
+  project.replace(project.find("main.asm"), 8, folder / "abs.asm");
+  folder.Write("blinky.X/nbproject/configurations.xml", project);
+  folder.Write("elsewhere/other.asm", kMain);
+  folder.Write("abs.asm", kMain);
+  CliRun run = Run("--update");
   EXPECT_EQ(run.exit_code, 3);
-  EXPECT_EQ(run.out, "");
-  EXPECT_EQ(run.err.rfind((folder / "blinky.X/nbproject/configurations.xml") + ":14: ", 0), 0u)
+  EXPECT_NE(run.err.find("other.asm lies outside the project's folder"), std::string::npos)
       << run.err;
+  EXPECT_EQ(folder.Read("elsewhere/other.asm"), kMain);
+  EXPECT_EQ(folder.Read("abs.asm"), kMain);
+  EXPECT_FALSE(folder.Has("elsewhere/other.000"));
+  EXPECT_FALSE(folder.Has("abs.000"));
 }
 
 TEST_F(ProjectTest, AMissingProjectFileExitsWith3NamingIt) {

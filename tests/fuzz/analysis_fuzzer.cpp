@@ -1,11 +1,13 @@
 // Runs whole analyses, with and without update, on small projects made from the fuzzer's
 // bytes, in a file system held in memory, and aborts when a run breaks a promise the program
-// makes: about the user's files, and that its result does not hang on how files are read.
+// makes: about the user's files, that its result does not hang on how files are read, and
+// that its JSON parses and reads back the names it holds and its DOT is text Graphviz takes.
 //
-// The input: a byte of options, a byte for the size of reads, then the files of the project,
-// separated by "@@\n":
+// The input: a byte of options, a byte for the size of reads, a byte of analysis options,
+// then the files of the project, separated by "@@\n":
 //   /p/main.asm (the chosen file; its name may vary, below), /p/a.inc, /p/b.inc,
-//   /p/sub/c.inc, and /p/D.Inc (or /inc/d.inc, in the standard include folder).
+//   /p/sub/c.inc, /p/D.Inc (or /inc/d.inc, in the standard include folder), /p/mod.asm and
+//   /p/nbproject/configurations.xml.
 // Everything else, the line ends included, is the files' own bytes.
 //
 // The options byte:
@@ -15,6 +17,13 @@
 //   bit 4     an earlier backup of the chosen file already stands
 //   bits 5-6  the chosen file's name: main.asm, m, abc, main.000
 //   bit 7     the folder is given as "/p/", with its separator
+// The analysis options byte:
+//   bit 0     the flow analysis
+//   bit 1     /p/mod.asm is a module
+//   bit 2     /p/sub is an include folder
+//   bit 3     macros defined as the assembler's command line would: FAST, SIZE=4, TWICE=TWICE TWICE
+//   bits 4-5  the processor: none, 18f452, 16f877a, 10f200
+//   bit 6     /p is read as an MPLAB X project, with the chosen file given
 // The size of reads: 0 has every read take all it asks for, as reads of a disk file do; n
 // has each read take at most n + 3 bytes, and the run must end exactly as with whole reads,
 // which tries the readers at the edges of their pieces with small files.
@@ -28,8 +37,17 @@
 #include <string_view>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/common/errors.h"
 #include "engine/common/run_context.h"
 #include "engine/common/settings.h"
+#include "engine/output/call_graph_view.h"
+#include "engine/output/dot_output.h"
+#include "engine/output/json_output.h"
+#include "engine/output/utf8_sequence.h"
+#include "engine/project/mplab_project.h"
+#include "engine/project/project_run.h"
 #include "engine/run/process_file.h"
 #include "tests/support/fake_host.h"
 #include "tests/support/memory_file_system.h"
@@ -46,6 +64,7 @@ using Files = std::map<std::string, std::string>;
 
 struct Project {
   Settings settings;
+  bool mplab_project = false;  // /p is read as an MPLAB X project
   std::size_t read_size = 0;  // 0: whole reads
   std::string folder;         // as handed to the run
   std::string chosen;         // the bare name of the chosen file
@@ -106,10 +125,24 @@ Project Decode(const uint8_t* data, std::size_t size) {
   const uint8_t read_size = size > 1 ? data[1] : 0;
   project.read_size = read_size == 0 ? 0 : read_size + 3u;
 
-  const std::string names[] = {"/p/" + project.chosen, "/p/a.inc", "/p/b.inc", "/p/sub/c.inc",
-                               standard_folder ? "/inc/d.inc" : "/p/D.Inc"};
+  const uint8_t analysis = size > 2 ? data[2] : 0;
+  settings.bFlowAnalysis = (analysis & 0x01) != 0;
+  if ((analysis & 0x02) != 0) settings.modules = {"/p/mod.asm"};
+  if ((analysis & 0x04) != 0) settings.include_folders = {"/p/sub"};
+  if ((analysis & 0x08) != 0) settings.defines = {"FAST", "SIZE=4", "TWICE=TWICE TWICE"};
+  static const char* const kProcessors[] = {"", "18f452", "16f877a", "10f200"};
+  settings.sProcessor = kProcessors[(analysis >> 4) & 0x03];
+  project.mplab_project = (analysis & 0x40) != 0;
+
+  const std::string names[] = {"/p/" + project.chosen,
+                               "/p/a.inc",
+                               "/p/b.inc",
+                               "/p/sub/c.inc",
+                               standard_folder ? "/inc/d.inc" : "/p/D.Inc",
+                               "/p/mod.asm",
+                               "/p/nbproject/configurations.xml"};
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-  const std::vector<std::string_view> parts = Split(bytes.substr(std::min<std::size_t>(size, 2)));
+  const std::vector<std::string_view> parts = Split(bytes.substr(std::min<std::size_t>(size, 3)));
   for (std::size_t i = 0; i < parts.size() && i < std::size(names); ++i) {
     project.files[names[i]] = std::string(parts[i]);
   }
@@ -153,7 +186,15 @@ Run RunOn(const Project& project, const Files& files, std::size_t read_size) {
   FakeHost host;
   host.folder = project.folder;
   MemoryClipboard clipboard;
-  RunContext ctx(project.settings, memory, host);
+  Settings settings = project.settings;
+  if (project.mplab_project) {
+    // A project that cannot be read ends with a message naming it; the run goes on without.
+    try {
+      UseProject(memory, ReadMplabProject(memory, "/p"), "/p/" + project.chosen, settings);
+    } catch (const PlindoError&) {
+    }
+  }
+  RunContext ctx(settings, memory, host);
   Run run;
   try {
     run.result = ProcessFile(ctx, clipboard, project.folder, project.chosen);
@@ -250,6 +291,54 @@ void CheckShortReads(const Project& project, const Run& whole) {
   if (run.after != whole.after) Fail(project, run, "short reads change the files written");
 }
 
+/// A name as JSON writes it, read back: \xHH is a byte, \\ a backslash.
+std::string NameRead(const std::string& written) {
+  std::string name;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (written[i] == '\\' && i + 1 < written.size() && written[i + 1] == '\\') {
+      name += '\\';
+      ++i;
+    } else if (written[i] == '\\' && i + 3 < written.size() && written[i + 1] == 'x') {
+      name += static_cast<char>(std::stoi(written.substr(i + 2, 2), nullptr, 16));
+      i += 3;
+    } else {
+      name += written[i];
+    }
+  }
+  return name;
+}
+
+/// The JSON of a run parses and gives back every name of its view; its DOT is UTF-8 without a
+/// control byte but the line ends.
+void CheckOutputs(const Project& project, const Run& run) {
+  if (run.result.outcome != RunOutcome::kTextOut && run.result.outcome != RunOutcome::kUpdated) {
+    return;
+  }
+  const CallGraphView view = ViewOf(run.result, "/p/" + project.chosen);
+  nlohmann::json json;
+  try {
+    json = nlohmann::json::parse(JsonOutput(view, run.result.hierarchy, run.result.warnings));
+  } catch (const nlohmann::json::exception& error) {
+    Fail(project, run, std::string("the JSON does not parse: ") + error.what());
+  }
+  const nlohmann::json& routines = json["routines"];
+  if (routines.size() != view.routines.size()) Fail(project, run, "the JSON lost routines");
+  for (std::size_t i = 0; i < routines.size(); ++i) {
+    if (NameRead(routines[i]["name"].get<std::string>()) != view.routines[i].name) {
+      Fail(project, run, "a name in the JSON does not read back: " + view.routines[i].name);
+    }
+  }
+  const std::string dot = DotOutput(view, {});
+  for (std::size_t i = 0; i < dot.size();) {
+    const std::size_t length = Utf8SequenceLength(dot, i);
+    if (length == 0) Fail(project, run, "the DOT is not UTF-8");
+    if (static_cast<unsigned char>(dot[i]) < 0x20 && dot[i] != '\n') {
+      Fail(project, run, "the DOT holds a control byte");
+    }
+    i += length;
+  }
+}
+
 /// With PLINDO_FUZZ_STOP_AT set, a run that fails with that text in its message counts as a
 /// finding, so that libFuzzer can minimise an input that leads to one such failure.
 void StopAtFailure(const Project& project, const Run& run) {
@@ -287,6 +376,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   Show(project, run);
   StopAtFailure(project, run);
   CheckRun(project, run);
+  CheckOutputs(project, run);
   if (run.result.outcome == RunOutcome::kUpdated) CheckUpdateIsStable(project, run);
   if (project.read_size > 0) CheckShortReads(project, run);
   return 0;

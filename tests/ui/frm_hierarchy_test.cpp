@@ -10,6 +10,7 @@
 #include <QJsonObject>
 #include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSvgRenderer>
@@ -813,7 +814,20 @@ void FrmHierarchyTest::savingWritesEachFormat() {
     }
     case ExportFormat::kDot:
       QVERIFY(bytes.startsWith("digraph program {\n"));
-      QVERIFY(bytes.contains("\"dispatch\" -> \"acknowledge\" [style=dashed];"));
+      {
+        // Nodes are known by their place; the names are their labels.
+        const QString dot = QString::fromUtf8(bytes);
+        const auto node = [&dot](const QString& name) {
+          return QRegularExpression(QStringLiteral("  (n[0-9]+) \\[label=\"") + name +
+                                    QStringLiteral("\\\\n"))
+              .match(dot)
+              .captured(1);
+        };
+        QVERIFY(!node(QStringLiteral("dispatch")).isEmpty());
+        QVERIFY(dot.contains(node(QStringLiteral("dispatch")) + QStringLiteral(" -> ") +
+                             node(QStringLiteral("acknowledge")) +
+                             QStringLiteral(" [style=dashed];")));
+      }
       break;
     case ExportFormat::kSvg:
       QCOMPARE(SvgNodes(bytes), 11);
@@ -1000,7 +1014,7 @@ void FrmHierarchyTest::theGraphReadsAtFirstSight() {
   QVERIFY(routine_7 > 0);
   roots->setCurrentIndex(routine_7);
   const std::string dot = graph->Dot();
-  QVERIFY(dot.find("\"deep\"") != std::string::npos);
+  QVERIFY(dot.find("[label=\"deep\\n") != std::string::npos);
   QVERIFY(dot.find("mainline") == std::string::npos);
 }
 
@@ -1009,7 +1023,7 @@ void FrmHierarchyTest::clickingANodeChoosesItsRoutineInTheTree() {
   ShowWindow();
   Child<QTabWidget>("tabViews")->setCurrentWidget(Child<GraphTab>("graph"));
   auto* view = Child<GraphView>("gvwGraph");
-  QSignalSpy clicked(view, &GraphView::NodeClicked);
+  QSignalSpy clicked(Child<GraphTab>("graph"), &GraphTab::RoutineClicked);
 
   // Across the picture until a click lands on a node.
   for (int y = 5; y < view->viewport()->height() && clicked.isEmpty(); y += 6) {

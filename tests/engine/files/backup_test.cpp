@@ -31,8 +31,7 @@ TEST(BackupFileTest, TakesTheFirstFreeNumberAndSkipsFilesAndFolders) {
   folder.Write("main.asm", "new");
   folder.Write("main.000", "old0");
   std::filesystem::create_directory(folder / "main.001");
-  Backup backup = BackupFile(files, folder / "main.asm");
-  EXPECT_EQ(backup.path, folder / "main.002");
+  EXPECT_EQ(BackupFile(files, folder / "main.asm"), folder / "main.002");
   EXPECT_EQ(folder.Read("main.002"), "new");
   EXPECT_EQ(folder.Read("main.000"), "old0");
 }
@@ -42,8 +41,8 @@ TEST(BackupFileTest, MainAsmAndMainIncShareOneSeries) {
   RealFileSystem files;
   folder.Write("main.asm", "a");
   folder.Write("main.inc", "i");
-  EXPECT_EQ(BackupFile(files, folder / "main.asm").path, folder / "main.000");
-  EXPECT_EQ(BackupFile(files, folder / "main.inc").path, folder / "main.001");
+  EXPECT_EQ(BackupFile(files, folder / "main.asm"), folder / "main.000");
+  EXPECT_EQ(BackupFile(files, folder / "main.inc"), folder / "main.001");
 }
 
 }  // namespace

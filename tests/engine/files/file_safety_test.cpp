@@ -116,7 +116,9 @@ TEST(RewriteOrderTest, DataIsSyncedBeforeTheRenameAndTheFolderAfterIt) {
   EXPECT_EQ(fixture.folder.Read("main.000"), "old\n");
 }
 
-TEST(RepairFailureTest, WithoutHardLinksTheFileMovesToTheBackupName) {
+// Without hard links the backup is a copy: the user's name never stands empty, not even for
+// a moment.
+TEST(RepairFailureTest, WithoutHardLinksTheBackupIsACopy) {
   AnalysisFixture fixture;
   fixture.folder.Write("main.asm", kDamaged);
   fixture.files.FailOn(Operation::kLink, "main.asm");
@@ -124,13 +126,16 @@ TEST(RepairFailureTest, WithoutHardLinksTheFileMovesToTheBackupName) {
   EXPECT_EQ(fixture.folder.Read("main.asm"), kUpdated);
   EXPECT_EQ(fixture.folder.Read("main.000"), kDamaged);
   EXPECT_EQ(fixture.folder.Read("main.001"), kRepaired);
+  for (const FailingFileSystem::Call& call : fixture.files.Calls()) {
+    EXPECT_FALSE(call.operation == Operation::kRename && call.path == fixture.folder / "main.asm");
+  }
 }
 
-TEST(RepairFailureTest, BackupRenameFailingLeavesTheFileUnchanged) {
+TEST(RepairFailureTest, ACopyFailingLeavesTheFileUnchanged) {
   AnalysisFixture fixture;
   fixture.folder.Write("main.asm", kDamaged);
   fixture.files.FailOn(Operation::kLink, "main.asm");
-  fixture.files.FailOn(Operation::kRename, "main.asm");
+  fixture.files.FailOn(Operation::kInstall, "main.000");
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kFailed);
   EXPECT_NE(result.failure.reason.find("main.000"), std::string::npos) << result.failure.reason;

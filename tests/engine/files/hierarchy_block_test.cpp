@@ -78,6 +78,27 @@ INSTANTIATE_TEST_SUITE_P(
                   "; program hierarchy\n" + Block("\n")}),
     [](const testing::TestParamInfo<BlockCase>& info) { return info.param.name; });
 
+// A killed update can leave its new file under a name of this pattern; a later update names it
+// and never removes it, since a user's own file may carry such a name.
+TEST(AlterFileLeftOverTest, ALeftOverIsNamedAndKept) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("main.asm", "; program hierarchy\nmainline\n");
+  const std::vector<std::string> others = {"main.asm.plindo-0123",
+                                           "main.inc.plindo-0123456789abcdef",
+                                           "main.asm.plindo-0123456789abcdeg"};
+  for (const std::string& name : others) fixture.folder.Write(name, "other");
+  const std::vector<std::string> left = {"main.000.plindo-00000000ffffffff",
+                                         "main.asm.plindo-0123456789abcdef"};
+  for (const std::string& name : left) fixture.folder.Write(name, "left");
+  AlterFile(fixture.ctx, HierarchyOf({{"mainline", 0}}), fixture.folder / "main.asm");
+  ASSERT_EQ(fixture.ctx.warnings.size(), 2u);
+  for (std::size_t i = 0; i < left.size(); ++i) {
+    EXPECT_EQ(fixture.ctx.warnings[i].file, fixture.folder / left[i]);
+    EXPECT_EQ(fixture.folder.Read(left[i]), "left");
+  }
+  for (const std::string& name : others) EXPECT_EQ(fixture.folder.Read(name), "other");
+}
+
 TEST(IsOldBlockLineTest, OnlyCommentLinesWithoutDoubleSemicolonsBelong) {
   EXPECT_TRUE(IsOldBlockLine(";"));
   EXPECT_TRUE(IsOldBlockLine(" \t;   init"));

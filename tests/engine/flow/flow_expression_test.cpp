@@ -54,6 +54,37 @@ TEST(EvaluateExpressionTest, NumbersOperatorsAndSymbols) {
   EXPECT_EQ(EvaluateExpression("$ + 4", symbols, 10, 100), 104);
 }
 
+// The reader descends by recursion: past its limits a value is unknown, with one warning, and
+// the stack is never at risk.
+TEST(EvaluateExpressionTest, PastTheLimitsTheValueIsUnknownWithAWarning) {
+  struct Case {
+    std::string text;
+    std::optional<int64_t> value;
+    std::string warning;  // the start of the one warning; "" for none
+  };
+  const std::string deep = "expression nested more than 128 deep";
+  for (const Case& c : std::vector<Case>{
+           {std::string(100, '(') + "1" + std::string(100, ')'), 1, ""},
+           {std::string(100, '-') + "1", 1, ""},
+           {std::string(30000, '(') + "1" + std::string(30000, ')'), std::nullopt, deep},
+           {std::string(400000, '-') + "1", std::nullopt, deep},
+           {std::string(400000, '~') + "(" + std::string(400000, '!'), std::nullopt, deep},
+           {"0x7FFFFFFFFFFFFFFF", INT64_MAX, ""},
+           {"0x8000000000000000", std::nullopt, "number 0x8000000000000000 does not fit"},
+           {"99999999999999999999 + 1", std::nullopt, "number 99999999999999999999 does not"},
+           {"0FFFFFFFFFFFFFFFFFh", std::nullopt, "number 0FFFFFFFFFFFFFFFFFh does not"},
+           {"99999999999999999999zz", std::nullopt, ""}}) {
+    std::vector<std::string> warnings;
+    const auto warn = [&](const std::string& text) { warnings.push_back(text); };
+    EXPECT_EQ(EvaluateExpression(c.text, {}, 10, std::nullopt, warn), c.value)
+        << c.text.substr(0, 40);
+    ASSERT_EQ(warnings.size(), c.warning.empty() ? 0u : 1u) << c.text.substr(0, 40);
+    if (!c.warning.empty()) {
+      EXPECT_TRUE(warnings[0].starts_with(c.warning)) << warnings[0];
+    }
+  }
+}
+
 TEST(ProcessorNamedTest, FamiliesAndStackLevels) {
   struct Case {
     std::string name;

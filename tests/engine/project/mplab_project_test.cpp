@@ -136,6 +136,14 @@ TEST_F(MplabProjectTest, AMissingProjectFileIsNamed) {
   }
 }
 
+/// Elements nested `depth` deep, one opening tag a line, never closed: the depth alone must
+/// be refused, before any parsing.
+std::string Nested(int depth) {
+  std::string text = "<configurationDescriptor>\n";
+  for (int i = 1; i < depth; ++i) text += "<a x='>'><!-- <b> -->\n";
+  return text;
+}
+
 struct MalformedCase {
   const char* name;
   std::string text;
@@ -162,7 +170,8 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"CutShort", "<configurationDescriptor>\n  <confs>\n    <conf", 3},
         MalformedCase{"CrLfLineEnds",
                       "<?xml version=\"1.0\"?>\r\n<configurationDescriptor>\r\n<a b=1/>\r\n", 3},
-        MalformedCase{"TextBeforeTheRoot", "no xml here\n", 1}),
+        MalformedCase{"TextBeforeTheRoot", "no xml here\n", 1},
+        MalformedCase{"NestedTooDeep", Nested(50000), 257}),
     [](const testing::TestParamInfo<MalformedCase>& info) { return info.param.name; });
 
 TEST_F(MplabProjectTest, AnotherKindOfXmlFileIsNoProject) {

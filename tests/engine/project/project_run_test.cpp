@@ -28,7 +28,7 @@ class ProjectRunTest : public testing::Test {
 };
 
 TEST_F(ProjectRunTest, TheFirstSourceWithAMarkerIsChosenAndTheOthersAreModules) {
-  EXPECT_EQ(UseProject(files, project, "", settings), folder / "isr.asm");
+  EXPECT_EQ(UseProject(files, project, "", settings).file, folder / "isr.asm");
   EXPECT_EQ(settings.modules,
             (std::vector<std::string>{folder / "main.asm", folder / "delay.asm"}));
   EXPECT_EQ(settings.sProcessor, "PIC18F452");
@@ -39,23 +39,46 @@ TEST_F(ProjectRunTest, TheFirstSourceWithAMarkerIsChosenAndTheOthersAreModules) 
 TEST_F(ProjectRunTest, WithoutAMarkerTheFirstSourceIsChosen) {
   folder.Write("isr.asm", "hipriisr retfie\n");
   folder.Write("delay.asm", "delay return\n");
-  EXPECT_EQ(UseProject(files, project, "", settings), folder / "main.asm");
+  EXPECT_EQ(UseProject(files, project, "", settings).file, folder / "main.asm");
   EXPECT_EQ(settings.modules, (std::vector<std::string>{folder / "isr.asm", folder / "delay.asm"}));
 }
 
 TEST_F(ProjectRunTest, AGivenFileIsChosenHoweverItIsWritten) {
   const std::string given = folder.Path() + kPathSeparator + "." + kPathSeparator + "delay.asm";
-  EXPECT_EQ(UseProject(files, project, given, settings), given);
+  EXPECT_EQ(UseProject(files, project, given, settings).file, given);
   EXPECT_EQ(settings.modules, (std::vector<std::string>{folder / "main.asm", folder / "isr.asm"}));
 }
 
 TEST_F(ProjectRunTest, AFileOutsideTheProjectLeavesEverySourceAModule) {
   const std::string other = folder.Write("other/test.asm", "");
   settings.modules = {folder / "extra.asm"};
-  EXPECT_EQ(UseProject(files, project, other, settings), other);
+  EXPECT_EQ(UseProject(files, project, other, settings).file, other);
   EXPECT_EQ(settings.modules,
             (std::vector<std::string>{folder / "main.asm", folder / "isr.asm", folder / "delay.asm",
                                       folder / "extra.asm"}));
+}
+
+TEST_F(ProjectRunTest, AnUpdateWithoutAGivenFileLeavesSourcesOutsideTheFolderAlone) {
+  folder.Write("other/o.asm", "; program hierarchy\nmainline return\n");
+  const std::string outside = folder / "p.X/../other/o.asm";
+  const std::string inside = folder.Write("p.X/main.asm", "; program hierarchy\nmainline return\n");
+  project.file = folder / "p.X/nbproject/configurations.xml";
+  project.sources = {outside, inside};
+  settings.bAutoUpdate = true;
+  const ProjectChoice choice = UseProject(files, project, "", settings);
+  EXPECT_EQ(choice.file, inside);
+  EXPECT_EQ(choice.left_alone, std::vector<std::string>{outside});
+  EXPECT_EQ(settings.modules, std::vector<std::string>{outside});
+
+  project.sources = {outside};
+  try {
+    UseProject(files, project, "", settings);
+    ADD_FAILURE() << "no error";
+  } catch (const ProjectError& error) {
+    EXPECT_NE(std::string(error.what()).find(outside + " lies outside"), std::string::npos)
+        << error.what();
+  }
+  EXPECT_EQ(UseProject(files, project, outside, settings).file, outside);
 }
 
 TEST_F(ProjectRunTest, TheUsersChoicesStayAndComeAfterTheProjects) {
@@ -77,7 +100,7 @@ TEST_F(ProjectRunTest, AProjectWithoutSourcesNeedsAGivenFile) {
     EXPECT_EQ(error.File(), project.file);
     EXPECT_NE(std::string(error.what()).find("no assembly source"), std::string::npos);
   }
-  EXPECT_EQ(UseProject(files, project, folder / "main.asm", settings), folder / "main.asm");
+  EXPECT_EQ(UseProject(files, project, folder / "main.asm", settings).file, folder / "main.asm");
   EXPECT_TRUE(settings.modules.empty());
 }
 
