@@ -30,6 +30,7 @@ class GraphBuilder {
       return none;
     }
     MarkReachable();
+    ReserveForUnknownTargets();
     for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
       if (graph_.routines[r].start >= 0) Walk(static_cast<int32_t>(r));
     }
@@ -223,6 +224,16 @@ class GraphBuilder {
     }
   }
 
+  /// Each jump or call to a label that exists nowhere adds a routine and a warning: room for
+  /// them all at once, since a program can hold tens of thousands.
+  void ReserveForUnknownTargets() {
+    std::size_t unknown = 0;
+    for (int32_t n = 0; n < End(); ++n) unknown += reached_[n] && steps_[n].unknown;
+    graph_.routines.reserve(graph_.routines.size() + unknown);
+    unknown_of_.reserve(unknown);
+    ctx_.warnings.reserve(ctx_.warnings.size() + unknown);
+  }
+
   void AddEdge(int32_t routine, EdgeKind kind, int32_t target, int32_t position) {
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     for (FlowEdge& edge : edges) {
@@ -253,9 +264,10 @@ class GraphBuilder {
         const std::string name = ShownName(FirstOperand(Statements()[n].operands), n);
         const int32_t target = UnknownRoutine(name);
         AddEdge(routine, step.unknown_is_call ? EdgeKind::kCall : EdgeKind::kJump, target, n);
-        flow_steps_.WarnOnce(
-            "target", n,
-            (step.unknown_is_call ? "call of " : "jump to ") + name + ", which is defined nowhere");
+        std::string message = step.unknown_is_call ? "call of " : "jump to ";
+        message.reserve(message.size() + name.size() + 32);
+        (message += name) += ", which is defined nowhere";
+        flow_steps_.WarnOnce("target", n, std::move(message));
       }
       flow_steps_.ForEachSuccessor(n, step, [&](int32_t next) {
         if (routine_of_[next] != kNowhere && routine_of_[next] != routine) {

@@ -35,7 +35,8 @@ std::string HexAddress(int64_t address) {
   return text;
 }
 
-FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program) : ctx_(ctx), program_(program) {
+FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program)
+    : ctx_(ctx), program_(program), warned_(program.statements.size(), false) {
   labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
   for (int32_t i = 0; i < End(); ++i) {
     const FlowStatement& statement = Statements()[i];
@@ -53,10 +54,11 @@ int32_t FlowSteps::LabelFor(int32_t statement, std::string_view name) const {
   return found == theirs.end() ? kNowhere : found->second;
 }
 
-void FlowSteps::WarnOnce(const char* kind, int32_t n, const std::string& message) {
-  if (!warned_.insert(n).second) return;
+void FlowSteps::WarnOnce(const char* kind, int32_t n, std::string message) {
+  if (warned_[n]) return;
+  warned_[n] = true;
   const FlowStatement& s = Statements()[n];
-  ctx_.Warn(kind, program_.files[s.file], s.line, message);
+  ctx_.Warn(kind, program_.files[s.file], s.line, std::move(message));
 }
 
 const std::vector<std::pair<int64_t, int32_t>>& FlowSteps::AtAddress() {

@@ -56,7 +56,7 @@ class FlowSteps {
   bool ChangesStack(int32_t n) const { return manual_stack_.count(n) != 0; }
 
   /// Warns of statement `n`, unless a warning was given for it already.
-  void WarnOnce(const char* kind, int32_t n, const std::string& message);
+  void WarnOnce(const char* kind, int32_t n, std::string message);
 
  private:
   const ChunkedList<FlowStatement>& Statements() const { return program_.statements; }
@@ -95,7 +95,7 @@ class FlowSteps {
   // looked up, since most programs jump to labels only.
   std::vector<std::pair<int64_t, int32_t>> at_address_;
   bool at_address_made_ = false;
-  std::unordered_set<int32_t> warned_;
+  std::vector<bool> warned_;  // per statement
   std::unordered_set<int32_t> manual_stack_;
 };
 
