@@ -48,7 +48,7 @@ class GraphBuilder {
   int32_t LabelNamed(const std::string& lower_name) const {
     for (int32_t i = 0; i < End(); ++i) {
       const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kLabel && EqualsIgnoringCase(s.name, lower_name)) return i;
+      if (s.kind == Kind::kLabel && EqualsIgnoringCase(s.Name(), lower_name)) return i;
     }
     return kNowhere;
   }
@@ -68,7 +68,7 @@ class GraphBuilder {
     if (k == End() || Statements()[k].kind != Kind::kInstruction) return kNowhere;
     const FlowStatement& s = Statements()[k];
     if (s.word != nullptr && s.word->flow == Flow::kJump) {
-      return flow_steps_.LabelFor(k, FirstOperand(s.operands));
+      return flow_steps_.LabelFor(k, FirstOperand(s.Operands()));
     }
     return first;
   }
@@ -90,7 +90,7 @@ class GraphBuilder {
     const int32_t code = VectorCode(vector);
     const FlowStatement& s = Statements()[label];
     ctx_.Warn("label", program_.files[s.file], s.line,
-              "label " + std::string(s.name) + " names no code (an org follows it); " +
+              "label " + std::string(s.Name()) + " names no code (an org follows it); " +
                   (code == kNowhere ? "it is left out"
                                     : "the code at " + HexAddress(vector) + " is used"));
     return code;
@@ -110,7 +110,9 @@ class GraphBuilder {
            ", " + BareName(program_.files[s.file]) + ":" + std::to_string(s.line) + ")";
   }
 
-  std::string ShownName(int32_t label) const { return ShownName(Statements()[label].name, label); }
+  std::string ShownName(int32_t label) const {
+    return ShownName(Statements()[label].Name(), label);
+  }
 
   void FindRoots() {
     const Settings& settings = ctx_.settings;
@@ -261,7 +263,7 @@ class GraphBuilder {
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
       calls_data = calls_data || step.calls_data;
       if (step.unknown) {
-        const std::string name = ShownName(FirstOperand(Statements()[n].operands), n);
+        const std::string name = ShownName(FirstOperand(Statements()[n].Operands()), n);
         const int32_t target = UnknownRoutine(name);
         AddEdge(routine, step.unknown_is_call ? EdgeKind::kCall : EdgeKind::kJump, target, n);
         std::string message = step.unknown_is_call ? "call of " : "jump to ";

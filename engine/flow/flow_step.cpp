@@ -40,7 +40,7 @@ FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program)
   labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
   for (int32_t i = 0; i < End(); ++i) {
     const FlowStatement& statement = Statements()[i];
-    if (statement.kind == Kind::kLabel) labels_[ModuleOf(statement)].emplace(statement.name, i);
+    if (statement.kind == Kind::kLabel) labels_[ModuleOf(statement)].emplace(statement.Name(), i);
   }
 }
 
@@ -150,13 +150,13 @@ Step FlowSteps::DataStep(int32_t n) {
   if (call != nullptr && call->kind == Kind::kInstruction && call->word != nullptr &&
       call->word->flow == Flow::kCall) {
     WarnOnce("data", n,
-             "data after a call of " + std::string(FirstOperand(call->operands)) +
+             "data after a call of " + std::string(FirstOperand(call->Operands())) +
                  ": the call is taken to return past it");
     step.next[0] = n + 1;
   } else {
-    WarnOnce(
-        "data", n,
-        "the code runs into data (" + std::string(Statements()[n].name) + "); the path ends here");
+    WarnOnce("data", n,
+             "the code runs into data (" + std::string(Statements()[n].Name()) +
+                 "); the path ends here");
   }
   return step;
 }
@@ -209,7 +209,7 @@ Step FlowSteps::StepOf(int32_t n) {
     step.next[0] = n + 1;
     return step;
   }
-  const std::string_view first = FirstOperand(s.operands);
+  const std::string_view first = FirstOperand(s.Operands());
   switch (flow) {
     case Flow::kCall: {
       step.next[0] = n + 1;
@@ -240,7 +240,7 @@ Step FlowSteps::StepOf(int32_t n) {
       return TableStep(n, step);
     case Flow::kComputedCall:
     case Flow::kStackChange:
-      NoteManualStack(n, std::string(s.name) + " changes the return stack at run time");
+      NoteManualStack(n, std::string(s.Name()) + " changes the return stack at run time");
       step.next[0] = n + 1;
       return step;
     case Flow::kNone:
@@ -248,7 +248,7 @@ Step FlowSteps::StepOf(int32_t n) {
       break;
   }
   step.next[0] = n + 1;
-  const std::vector<std::string_view> operands = SplitOperands(s.operands);
+  const std::vector<std::string_view> operands = SplitOperands(s.Operands());
   if (s.word != nullptr && !operands.empty()) {
     const std::string_view written =
         s.word->word == "movff" && operands.size() > 1 ? operands[1] : operands[0];
