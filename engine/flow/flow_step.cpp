@@ -37,21 +37,44 @@ std::string HexAddress(int64_t address) {
 
 FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program)
     : ctx_(ctx), program_(program), warned_(program.statements.size(), false) {
-  labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
+  std::size_t labels = 0;
+  for (int32_t i = 0; i < End(); ++i) labels += Statements()[i].kind == Kind::kLabel;
+  std::size_t size = 16;
+  while (size < 2 * labels) size *= 2;
+  labels_.resize(size);
+  label_mask_ = size - 1;
   for (int32_t i = 0; i < End(); ++i) {
     const FlowStatement& statement = Statements()[i];
-    if (statement.kind == Kind::kLabel) labels_[ModuleOf(statement)].emplace(statement.Name(), i);
+    if (statement.kind != Kind::kLabel) continue;
+    const int32_t module = ModuleOf(statement);
+    LabelSlot& slot = labels_[LabelSlotOf(module, statement.Name())];
+    if (slot.statement != kNowhere) continue;
+    slot = {static_cast<uint32_t>(LabelHash(module, statement.Name())), i};
+  }
+}
+
+std::size_t FlowSteps::LabelHash(int32_t module, std::string_view name) {
+  return std::hash<std::string_view>{}(name) ^
+         (static_cast<std::size_t>(module) * 0x9E3779B97F4A7C15);
+}
+
+std::size_t FlowSteps::LabelSlotOf(int32_t module, std::string_view name) const {
+  const std::size_t hash = LabelHash(module, name);
+  for (std::size_t place = hash & label_mask_;; place = (place + 1) & label_mask_) {
+    const LabelSlot& slot = labels_[place];
+    if (slot.statement == kNowhere) return place;
+    if (slot.hash != static_cast<uint32_t>(hash)) continue;
+    const FlowStatement& label = Statements()[slot.statement];
+    if (ModuleOf(label) == module && label.Name() == name) return place;
   }
 }
 
 int32_t FlowSteps::LabelFor(int32_t statement, std::string_view name) const {
-  const LabelIndex& own = labels_[ModuleOf(Statements()[statement])];
-  if (auto found = own.find(name); found != own.end()) return found->second;
+  const int32_t own = labels_[LabelSlotOf(ModuleOf(Statements()[statement]), name)].statement;
+  if (own != kNowhere) return own;
   auto global = program_.globals.find(name);
   if (global == program_.globals.end()) return kNowhere;
-  const LabelIndex& theirs = labels_[global->second];
-  auto found = theirs.find(name);
-  return found == theirs.end() ? kNowhere : found->second;
+  return labels_[LabelSlotOf(global->second, name)].statement;
 }
 
 void FlowSteps::WarnOnce(const char* kind, int32_t n, std::string message) {
