@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <tuple>
-#include <unordered_map>
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_depth.h"
@@ -189,15 +189,42 @@ class GraphBuilder {
     return routine_here;
   }
 
+  /// The routine of a label that exists nowhere, made when it is first named.
   int32_t UnknownRoutine(std::string_view name) {
-    auto [it, added] =
-        unknown_of_.emplace(std::string(name), static_cast<int32_t>(graph_.routines.size()));
-    if (added) {
+    if (2 * (unknown_count_ + 1) > unknown_slots_.size()) SizeUnknownSlots(unknown_count_ + 1);
+    int32_t& slot = unknown_slots_[UnknownSlotOf(name)];
+    if (slot == kNowhere) {
+      slot = static_cast<int32_t>(graph_.routines.size());
+      ++unknown_count_;
       FlowRoutine routine;
       routine.name = std::string(name);
       graph_.routines.push_back(std::move(routine));
     }
-    return it->second;
+    return slot;
+  }
+
+  /// The place of the routine named `name` among those of labels that exist nowhere, else
+  /// the free place where it would go.
+  std::size_t UnknownSlotOf(std::string_view name) const {
+    const std::size_t mask = unknown_slots_.size() - 1;
+    for (std::size_t place = std::hash<std::string_view>{}(name)&mask;;
+         place = (place + 1) & mask) {
+      const int32_t routine = unknown_slots_[place];
+      if (routine == kNowhere || graph_.routines[routine].name == name) return place;
+    }
+  }
+
+  /// Room for `count` routines of labels that exist nowhere, at most half the places taken.
+  void SizeUnknownSlots(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size <= unknown_slots_.size()) return;
+    const std::vector<int32_t> old = std::move(unknown_slots_);
+    unknown_slots_.assign(size, kNowhere);
+    for (int32_t routine : old) {
+      if (routine != kNowhere)
+        unknown_slots_[UnknownSlotOf(graph_.routines[routine].name)] = routine;
+    }
   }
 
   // --- Reach and bodies ------------------------------------------------------------------
@@ -232,7 +259,7 @@ class GraphBuilder {
     std::size_t unknown = 0;
     for (int32_t n = 0; n < End(); ++n) unknown += reached_[n] && steps_[n].unknown;
     graph_.routines.reserve(graph_.routines.size() + unknown);
-    unknown_of_.reserve(unknown);
+    SizeUnknownSlots(unknown);
     ctx_.warnings.reserve(ctx_.warnings.size() + unknown);
   }
 
@@ -353,7 +380,10 @@ class GraphBuilder {
   FlowSteps flow_steps_;
   FlowGraph graph_;
   std::vector<int32_t> routine_of_;  // per statement: the routine that starts there
-  std::unordered_map<std::string, int32_t> unknown_of_;
+  // The routines of labels that exist nowhere, by open addressing on their names: a program
+  // can jump to tens of thousands.
+  std::vector<int32_t> unknown_slots_;
+  std::size_t unknown_count_ = 0;
   std::vector<bool> reached_;
   std::vector<Step> steps_;  // of every statement the roots reach
   std::vector<uint32_t> visited_;
