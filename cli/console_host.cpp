@@ -30,10 +30,19 @@ std::string Outcome(const RunResult& result, const std::string& sFName) {
 }  // namespace
 
 void ConsoleHost::ShowOutcome(const RunResult& result, const std::string& sFName) {
+  // A run can warn of tens of thousands of things: they are written many lines at a time.
+  constexpr std::size_t kBlock = 1 << 16;
+  std::string warnings;
   for (const Warning& warning : result.warnings) {
-    PrintLine(err_, warning.file + (warning.line > 0 ? ":" + std::to_string(warning.line) : "") +
-                        ": warning: " + warning.message);
+    warnings += warning.file;
+    if (warning.line > 0) (warnings += ':') += std::to_string(warning.line);
+    ((warnings += ": warning: ") += warning.message) += '\n';
+    if (warnings.size() >= kBlock) {
+      PrintText(err_, warnings);
+      warnings.clear();
+    }
   }
+  if (!warnings.empty()) PrintText(err_, warnings);
   if (result.outcome == RunOutcome::kUpdated && result.unchanged) {
     PrintLine(err_, sFName + ": the program hierarchy is up to date");
     return;

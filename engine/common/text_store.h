@@ -11,7 +11,9 @@ namespace plindo {
 class TextStore {
  public:
   /// A copy of `text` that lives as long as the store.
-  std::string_view Keep(std::string_view text);
+  std::string_view Keep(std::string_view text) { return Keep(text, {}); }
+  /// A copy of `first` followed by `second`, as one piece.
+  std::string_view Keep(std::string_view first, std::string_view second);
 
  private:
   static constexpr std::size_t kBlockSize = 1 << 16;

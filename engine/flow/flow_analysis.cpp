@@ -1,9 +1,10 @@
 #include "engine/flow/flow_analysis.h"
 
-#include <set>
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
 #include <tuple>
-#include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 #include "engine/flow/flow_program.h"
 
@@ -12,11 +13,14 @@ namespace {
 
 class TreeBuilder {
  public:
-  explicit TreeBuilder(const FlowGraph& graph) : graph_(graph) {}
+  explicit TreeBuilder(const FlowGraph& graph)
+      : graph_(graph),
+        on_path_(graph.routines.size(), 0),
+        expanded_in_(graph.routines.size(), kNoRoot) {}
 
   void AddTree(const FlowRoot& root) {
     hierarchy_.roots.push_back({root.kind, hierarchy_.entries.size()});
-    expanded_.clear();
+    ++root_;
     Append(root.routine, 0, false, false);
     Enter(root.routine);
     while (!stack_.empty()) {
@@ -33,7 +37,7 @@ class TreeBuilder {
       // with the routines, not with the paths through them.
       const bool on_path = on_path_[edge.target] != 0;
       const bool seen = !on_path && !graph_.routines[edge.target].edges.empty() &&
-                        expanded_.count(edge.target) != 0;
+                        expanded_in_[edge.target] == root_;
       Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind == EdgeKind::kJump, seen);
       if (!on_path && !seen) Enter(edge.target);
     }
@@ -50,7 +54,7 @@ class TreeBuilder {
   void Enter(int32_t routine) {
     stack_.push_back({routine, 0});
     ++on_path_[routine];
-    expanded_.insert(routine);
+    expanded_in_[routine] = root_;
   }
 
   // No limit on the entries: with each subtree shown once per root the tree grows with the
@@ -63,9 +67,35 @@ class TreeBuilder {
   const FlowGraph& graph_;
   Hierarchy hierarchy_;
   std::vector<Frame> stack_;
-  std::unordered_map<int32_t, int32_t> on_path_;
-  std::unordered_set<int32_t> expanded_;  // the routines whose subtree this root's tree shows
+  static constexpr int32_t kNoRoot = -1;
+  std::vector<int32_t> on_path_;  // per routine: how often it stands on the path
+  // Per routine: the last root whose tree shows its subtree.
+  std::vector<int32_t> expanded_in_;
+  int32_t root_ = kNoRoot;
 };
+
+/// A statement of a macro is read once for each expansion; its warnings are told once.
+void DropRepeatedWarnings(std::vector<Warning>& warnings) {
+  const auto key = [&warnings](std::size_t i) {
+    return std::tie(warnings[i].line, warnings[i].file, warnings[i].message);
+  };
+  // In the order of place and text, the repeats of a warning follow its first telling.
+  std::vector<std::size_t> order(warnings.size());
+  std::iota(order.begin(), order.end(), 0);
+  std::stable_sort(order.begin(), order.end(),
+                   [&key](std::size_t a, std::size_t b) { return key(a) < key(b); });
+  std::vector<bool> repeated(warnings.size(), false);
+  for (std::size_t k = 1; k < order.size(); ++k) {
+    repeated[order[k]] = key(order[k]) == key(order[k - 1]);
+  }
+  std::size_t kept = 0;
+  for (std::size_t i = 0; i < warnings.size(); ++i) {
+    if (repeated[i]) continue;
+    if (kept != i) warnings[kept] = std::move(warnings[i]);
+    ++kept;
+  }
+  warnings.erase(warnings.begin() + static_cast<std::ptrdiff_t>(kept), warnings.end());
+}
 
 }  // namespace
 
@@ -86,11 +116,7 @@ FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path) {
     for (const std::string& name : cycle) names += (names.empty() ? "" : " -> ") + name;
     ctx.Warn("recursion", program.files.front(), 0, "recursion: " + names + " -> " + cycle.front());
   }
-  // A statement of a macro is read once for each expansion; its warnings are told once.
-  std::set<std::tuple<std::string, int64_t, std::string>> told;
-  std::erase_if(ctx.warnings, [&told](const Warning& warning) {
-    return !told.emplace(warning.file, warning.line, warning.message).second;
-  });
+  DropRepeatedWarnings(ctx.warnings);
   analysis.processor = program.processor;
   analysis.files = std::move(program.files);
   return analysis;

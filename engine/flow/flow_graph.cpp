@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <functional>
 #include <tuple>
-#include <unordered_map>
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_depth.h"
@@ -30,6 +30,7 @@ class GraphBuilder {
       return none;
     }
     MarkReachable();
+    ReserveForUnknownTargets();
     for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
       if (graph_.routines[r].start >= 0) Walk(static_cast<int32_t>(r));
     }
@@ -47,7 +48,7 @@ class GraphBuilder {
   int32_t LabelNamed(const std::string& lower_name) const {
     for (int32_t i = 0; i < End(); ++i) {
       const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kLabel && EqualsIgnoringCase(s.name, lower_name)) return i;
+      if (s.kind == Kind::kLabel && EqualsIgnoringCase(s.Name(), lower_name)) return i;
     }
     return kNowhere;
   }
@@ -67,7 +68,7 @@ class GraphBuilder {
     if (k == End() || Statements()[k].kind != Kind::kInstruction) return kNowhere;
     const FlowStatement& s = Statements()[k];
     if (s.word != nullptr && s.word->flow == Flow::kJump) {
-      return flow_steps_.LabelFor(k, FirstOperand(s.operands));
+      return flow_steps_.LabelFor(k, FirstOperand(s.Operands()));
     }
     return first;
   }
@@ -89,7 +90,7 @@ class GraphBuilder {
     const int32_t code = VectorCode(vector);
     const FlowStatement& s = Statements()[label];
     ctx_.Warn("label", program_.files[s.file], s.line,
-              "label " + std::string(s.name) + " names no code (an org follows it); " +
+              "label " + std::string(s.Name()) + " names no code (an org follows it); " +
                   (code == kNowhere ? "it is left out"
                                     : "the code at " + HexAddress(vector) + " is used"));
     return code;
@@ -109,7 +110,9 @@ class GraphBuilder {
            ", " + BareName(program_.files[s.file]) + ":" + std::to_string(s.line) + ")";
   }
 
-  std::string ShownName(int32_t label) const { return ShownName(Statements()[label].name, label); }
+  std::string ShownName(int32_t label) const {
+    return ShownName(Statements()[label].Name(), label);
+  }
 
   void FindRoots() {
     const Settings& settings = ctx_.settings;
@@ -186,15 +189,42 @@ class GraphBuilder {
     return routine_here;
   }
 
+  /// The routine of a label that exists nowhere, made when it is first named.
   int32_t UnknownRoutine(std::string_view name) {
-    auto [it, added] =
-        unknown_of_.emplace(std::string(name), static_cast<int32_t>(graph_.routines.size()));
-    if (added) {
+    if (2 * (unknown_count_ + 1) > unknown_slots_.size()) SizeUnknownSlots(unknown_count_ + 1);
+    int32_t& slot = unknown_slots_[UnknownSlotOf(name)];
+    if (slot == kNowhere) {
+      slot = static_cast<int32_t>(graph_.routines.size());
+      ++unknown_count_;
       FlowRoutine routine;
       routine.name = std::string(name);
       graph_.routines.push_back(std::move(routine));
     }
-    return it->second;
+    return slot;
+  }
+
+  /// The place of the routine named `name` among those of labels that exist nowhere, else
+  /// the free place where it would go.
+  std::size_t UnknownSlotOf(std::string_view name) const {
+    const std::size_t mask = unknown_slots_.size() - 1;
+    for (std::size_t place = std::hash<std::string_view>{}(name)&mask;;
+         place = (place + 1) & mask) {
+      const int32_t routine = unknown_slots_[place];
+      if (routine == kNowhere || graph_.routines[routine].name == name) return place;
+    }
+  }
+
+  /// Room for `count` routines of labels that exist nowhere, at most half the places taken.
+  void SizeUnknownSlots(std::size_t count) {
+    std::size_t size = 16;
+    while (size < 2 * count) size *= 2;
+    if (size <= unknown_slots_.size()) return;
+    const std::vector<int32_t> old = std::move(unknown_slots_);
+    unknown_slots_.assign(size, kNowhere);
+    for (int32_t routine : old) {
+      if (routine != kNowhere)
+        unknown_slots_[UnknownSlotOf(graph_.routines[routine].name)] = routine;
+    }
   }
 
   // --- Reach and bodies ------------------------------------------------------------------
@@ -221,6 +251,16 @@ class GraphBuilder {
       if (step.call != kNowhere) push(step.call);
       flow_steps_.ForEachSuccessor(n, step, push);
     }
+  }
+
+  /// Each jump or call to a label that exists nowhere adds a routine and a warning: room for
+  /// them all at once, since a program can hold tens of thousands.
+  void ReserveForUnknownTargets() {
+    std::size_t unknown = 0;
+    for (int32_t n = 0; n < End(); ++n) unknown += reached_[n] && steps_[n].unknown;
+    graph_.routines.reserve(graph_.routines.size() + unknown);
+    SizeUnknownSlots(unknown);
+    ctx_.warnings.reserve(ctx_.warnings.size() + unknown);
   }
 
   void AddEdge(int32_t routine, EdgeKind kind, int32_t target, int32_t position) {
@@ -250,12 +290,13 @@ class GraphBuilder {
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
       calls_data = calls_data || step.calls_data;
       if (step.unknown) {
-        const std::string name = ShownName(FirstOperand(Statements()[n].operands), n);
+        const std::string name = ShownName(FirstOperand(Statements()[n].Operands()), n);
         const int32_t target = UnknownRoutine(name);
         AddEdge(routine, step.unknown_is_call ? EdgeKind::kCall : EdgeKind::kJump, target, n);
-        flow_steps_.WarnOnce(
-            "target", n,
-            (step.unknown_is_call ? "call of " : "jump to ") + name + ", which is defined nowhere");
+        std::string message = step.unknown_is_call ? "call of " : "jump to ";
+        message.reserve(message.size() + name.size() + 32);
+        (message += name) += ", which is defined nowhere";
+        flow_steps_.WarnOnce("target", n, std::move(message));
       }
       flow_steps_.ForEachSuccessor(n, step, [&](int32_t next) {
         if (routine_of_[next] != kNowhere && routine_of_[next] != routine) {
@@ -339,7 +380,10 @@ class GraphBuilder {
   FlowSteps flow_steps_;
   FlowGraph graph_;
   std::vector<int32_t> routine_of_;  // per statement: the routine that starts there
-  std::unordered_map<std::string, int32_t> unknown_of_;
+  // The routines of labels that exist nowhere, by open addressing on their names: a program
+  // can jump to tens of thousands.
+  std::vector<int32_t> unknown_slots_;
+  std::size_t unknown_count_ = 0;
   std::vector<bool> reached_;
   std::vector<Step> steps_;  // of every statement the roots reach
   std::vector<uint32_t> visited_;

@@ -27,11 +27,19 @@ struct FlowStatement {
     kFork,         // a condition that could not be decided: on to the next or to `target`
     kSkipTo,       // the end of an undecided branch: on at `target`
   };
+  /// kLabel: the label; kInstruction, kData: the mnemonic.
+  std::string_view Name() const { return {text, name_size}; }
+  /// The operand text, comment removed.
+  std::string_view Operands() const { return {text + name_size, operands_size}; }
+
   const WordInfo* word = nullptr;  // kInstruction and kData: the row of the mnemonic, if any
-  std::string_view name;           // kLabel: the label; kInstruction, kData: the mnemonic
-  std::string_view operands;       // the operand text, comment removed
-  int64_t address = -1;            // kInstruction, kData, kSection: where it is placed; -1 unknown
-  int32_t file = 0;                // index into FlowProgram::files
+  // The name and the operands, one after the other in FlowProgram::text: a statement is
+  // small, since a program holds hundreds of thousands.
+  const char* text = nullptr;
+  int64_t address = -1;  // kInstruction, kData, kSection: where it is placed; -1 unknown
+  uint32_t name_size = 0;
+  uint32_t operands_size = 0;
+  int32_t file = 0;  // index into FlowProgram::files
   int32_t line = 0;
   int32_t target = -1;  // kFork, kSkipTo
   Kind kind = Kind::kInstruction;

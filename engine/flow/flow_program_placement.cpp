@@ -77,18 +77,24 @@ FlowStatement& ProgramReader::EmitPlaced(FlowStatement::Kind kind, int32_t file,
   return statement;
 }
 
+void ProgramReader::KeepText(FlowStatement& statement, std::string_view name,
+                             std::string_view operands) {
+  statement.text = program_.text.Keep(name, operands).data();
+  statement.name_size = static_cast<uint32_t>(name.size());
+  statement.operands_size = static_cast<uint32_t>(operands.size());
+}
+
 /// An instruction or data statement, with its mnemonic and operands.
 FlowStatement& ProgramReader::EmitCode(FlowStatement::Kind kind, const SourceLine& split,
                                        const WordInfo* word, int32_t file, int32_t number) {
   FlowStatement& statement = EmitPlaced(kind, file, number);
   statement.word = word;
-  statement.name = program_.text.Keep(split.mnemonic);
-  statement.operands = program_.text.Keep(split.operands);
+  KeepText(statement, split.mnemonic, split.operands);
   return statement;
 }
 
 void ProgramReader::AddLabel(std::string_view label, int32_t file, int32_t number) {
-  EmitPlaced(FlowStatement::Kind::kLabel, file, number).name = program_.text.Keep(label);
+  KeepText(EmitPlaced(FlowStatement::Kind::kLabel, file, number), label, {});
 }
 
 void ProgramReader::AddInstruction(const SourceLine& split, const WordInfo* word, int size,

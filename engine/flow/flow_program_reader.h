@@ -105,6 +105,7 @@ class ProgramReader {
   FlowStatement& EmitPlaced(FlowStatement::Kind kind, int32_t file, int32_t number);
   FlowStatement& EmitCode(FlowStatement::Kind kind, const SourceLine& split, const WordInfo* word,
                           int32_t file, int32_t number);
+  void KeepText(FlowStatement& statement, std::string_view name, std::string_view operands);
   void AddLabel(std::string_view label, int32_t file, int32_t number);
   void AddInstruction(const SourceLine& split, const WordInfo* word, int size, int32_t file,
                       int32_t number);

@@ -35,28 +35,53 @@ std::string HexAddress(int64_t address) {
   return text;
 }
 
-FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program) : ctx_(ctx), program_(program) {
-  labels_.resize(program.file_modules.empty() ? 1 : program.file_modules.back() + 1);
+FlowSteps::FlowSteps(RunContext& ctx, const FlowProgram& program)
+    : ctx_(ctx), program_(program), warned_(program.statements.size(), false) {
+  std::size_t labels = 0;
+  for (int32_t i = 0; i < End(); ++i) labels += Statements()[i].kind == Kind::kLabel;
+  std::size_t size = 16;
+  while (size < 2 * labels) size *= 2;
+  labels_.resize(size);
+  label_mask_ = size - 1;
   for (int32_t i = 0; i < End(); ++i) {
     const FlowStatement& statement = Statements()[i];
-    if (statement.kind == Kind::kLabel) labels_[ModuleOf(statement)].emplace(statement.name, i);
+    if (statement.kind != Kind::kLabel) continue;
+    const int32_t module = ModuleOf(statement);
+    LabelSlot& slot = labels_[LabelSlotOf(module, statement.Name())];
+    if (slot.statement != kNowhere) continue;
+    slot = {static_cast<uint32_t>(LabelHash(module, statement.Name())), i};
+  }
+}
+
+std::size_t FlowSteps::LabelHash(int32_t module, std::string_view name) {
+  return std::hash<std::string_view>{}(name) ^
+         (static_cast<std::size_t>(module) * 0x9E3779B97F4A7C15);
+}
+
+std::size_t FlowSteps::LabelSlotOf(int32_t module, std::string_view name) const {
+  const std::size_t hash = LabelHash(module, name);
+  for (std::size_t place = hash & label_mask_;; place = (place + 1) & label_mask_) {
+    const LabelSlot& slot = labels_[place];
+    if (slot.statement == kNowhere) return place;
+    if (slot.hash != static_cast<uint32_t>(hash)) continue;
+    const FlowStatement& label = Statements()[slot.statement];
+    if (ModuleOf(label) == module && label.Name() == name) return place;
   }
 }
 
 int32_t FlowSteps::LabelFor(int32_t statement, std::string_view name) const {
-  const LabelIndex& own = labels_[ModuleOf(Statements()[statement])];
-  if (auto found = own.find(name); found != own.end()) return found->second;
+  const int32_t own = labels_[LabelSlotOf(ModuleOf(Statements()[statement]), name)].statement;
+  if (own != kNowhere) return own;
   auto global = program_.globals.find(name);
   if (global == program_.globals.end()) return kNowhere;
-  const LabelIndex& theirs = labels_[global->second];
-  auto found = theirs.find(name);
-  return found == theirs.end() ? kNowhere : found->second;
+  return labels_[LabelSlotOf(global->second, name)].statement;
 }
 
-void FlowSteps::WarnOnce(const char* kind, int32_t n, const std::string& message) {
-  if (!warned_.insert(n).second) return;
+void FlowSteps::WarnOnce(const char* kind, int32_t n, std::string message) {
+  if (warned_[n]) return;
+  warned_[n] = true;
   const FlowStatement& s = Statements()[n];
-  ctx_.Warn(kind, program_.files[s.file], s.line, message);
+  ctx_.Warn(kind, program_.files[s.file], s.line, std::move(message));
 }
 
 const std::vector<std::pair<int64_t, int32_t>>& FlowSteps::AtAddress() {
@@ -149,13 +174,13 @@ Step FlowSteps::DataStep(int32_t n) {
   if (call != nullptr && call->kind == Kind::kInstruction && call->word != nullptr &&
       call->word->flow == Flow::kCall) {
     WarnOnce("data", n,
-             "data after a call of " + std::string(FirstOperand(call->operands)) +
+             "data after a call of " + std::string(FirstOperand(call->Operands())) +
                  ": the call is taken to return past it");
     step.next[0] = n + 1;
   } else {
-    WarnOnce(
-        "data", n,
-        "the code runs into data (" + std::string(Statements()[n].name) + "); the path ends here");
+    WarnOnce("data", n,
+             "the code runs into data (" + std::string(Statements()[n].Name()) +
+                 "); the path ends here");
   }
   return step;
 }
@@ -208,7 +233,7 @@ Step FlowSteps::StepOf(int32_t n) {
     step.next[0] = n + 1;
     return step;
   }
-  const std::string_view first = FirstOperand(s.operands);
+  const std::string_view first = FirstOperand(s.Operands());
   switch (flow) {
     case Flow::kCall: {
       step.next[0] = n + 1;
@@ -239,7 +264,7 @@ Step FlowSteps::StepOf(int32_t n) {
       return TableStep(n, step);
     case Flow::kComputedCall:
     case Flow::kStackChange:
-      NoteManualStack(n, std::string(s.name) + " changes the return stack at run time");
+      NoteManualStack(n, std::string(s.Name()) + " changes the return stack at run time");
       step.next[0] = n + 1;
       return step;
     case Flow::kNone:
@@ -247,7 +272,7 @@ Step FlowSteps::StepOf(int32_t n) {
       break;
   }
   step.next[0] = n + 1;
-  const std::vector<std::string_view> operands = SplitOperands(s.operands);
+  const std::vector<std::string_view> operands = SplitOperands(s.Operands());
   if (s.word != nullptr && !operands.empty()) {
     const std::string_view written =
         s.word->word == "movff" && operands.size() > 1 ? operands[1] : operands[0];

@@ -56,7 +56,7 @@ class FlowSteps {
   bool ChangesStack(int32_t n) const { return manual_stack_.count(n) != 0; }
 
   /// Warns of statement `n`, unless a warning was given for it already.
-  void WarnOnce(const char* kind, int32_t n, const std::string& message);
+  void WarnOnce(const char* kind, int32_t n, std::string message);
 
  private:
   const ChunkedList<FlowStatement>& Statements() const { return program_.statements; }
@@ -89,13 +89,25 @@ class FlowSteps {
 
   RunContext& ctx_;
   const FlowProgram& program_;
-  using LabelIndex = std::unordered_map<std::string_view, int32_t, StringHash, std::equal_to<>>;
-  std::vector<LabelIndex> labels_;  // of each module: the first label of each name
+  /// A place of the label index: part of the hash of its label's module and name, and the
+  /// statement of the label, kNowhere for a free place.
+  struct LabelSlot {
+    uint32_t hash = 0;
+    int32_t statement = kNowhere;
+  };
+  static std::size_t LabelHash(int32_t module, std::string_view name);
+  /// The place of the first label `name` of `module`, else the free place where it would go.
+  std::size_t LabelSlotOf(int32_t module, std::string_view name) const;
+
+  // The first label of each name in each module, by open addressing: one look at memory
+  // for most labels, where a map of nodes takes several, and the graph asks for every jump.
+  std::vector<LabelSlot> labels_;
+  std::size_t label_mask_ = 0;
   // The statements placed at a known address, by address; made when an address is first
   // looked up, since most programs jump to labels only.
   std::vector<std::pair<int64_t, int32_t>> at_address_;
   bool at_address_made_ = false;
-  std::unordered_set<int32_t> warned_;
+  std::vector<bool> warned_;  // per statement
   std::unordered_set<int32_t> manual_stack_;
 };
 

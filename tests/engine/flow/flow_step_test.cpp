@@ -27,7 +27,7 @@ std::string Describe(const FlowProgram& program, const Step& step) {
                 ? "end"
                 : std::to_string(program.statements[next].line);
   }
-  if (step.call != kNowhere) text += "; call " + std::string(program.statements[step.call].name);
+  if (step.call != kNowhere) text += "; call " + std::string(program.statements[step.call].Name());
   if (step.unknown) text += "; unknown";
   if (step.jump_table) text += "; table";
   return text;
