@@ -388,10 +388,13 @@ void frmHierarchy::FitColumns() {
   }
 }
 
+/// Leaves the columns as they were; the caller fits them.
 void frmHierarchy::ExpandFirstLevels() {
   tvwHierarchy->collapseAll();
   tvwHierarchy->expandToDepth(1);
-  // The highlighted chains are there to be seen.
+  // The highlighted chains are there to be seen. The columns are fitted once afterwards, not
+  // after each row opened: each fitting measures every visible row.
+  const QSignalBlocker quiet(tvwHierarchy);
   ForEachOnDeepestPath(filtered_, QModelIndex(),
                        [this](const QModelIndex& index) { tvwHierarchy->expand(index.parent()); });
 }
