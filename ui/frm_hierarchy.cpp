@@ -154,7 +154,9 @@ QWidget* frmHierarchy::BuildCallersTab() {
       {QStringLiteral("Routine and its callers"), QStringLiteral("File"), QStringLiteral("Line")});
   twCallers->setExpandsOnDoubleClick(false);
   connect(twCallers, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) {
-    ShowSource(PlaceOfRoutine(item->data(0, Qt::UserRole).toString()));
+    const ViewPlace place = PlaceOfCallersRow(*item);
+    ShowSource(place.file.empty() ? PlaceOfRoutine(item->data(0, Qt::UserRole).toString())
+                                  : SourcePlace{place.file, place.line});
   });
   return twCallers;
 }

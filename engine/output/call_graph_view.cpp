@@ -134,8 +134,10 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
       view_routine.line = routine.line;
     }
     for (const FlowEdge& edge : routine.edges) {
-      (edge.kind == EdgeKind::kCall ? view_routine.calls : view_routine.jumps)
-          .push_back(graph.routines[edge.target].name);
+      const bool call = edge.kind == EdgeKind::kCall;
+      (call ? view_routine.calls : view_routine.jumps).push_back(graph.routines[edge.target].name);
+      (call ? view_routine.call_places : view_routine.jump_places)
+          .push_back({flow.files[edge.file], edge.line});
     }
     view_routine.depth = routine.depth;
     view_routine.bounded = routine.bounded;
