@@ -655,6 +655,14 @@ void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels() {
   for (int row = 0; row < callers->topLevelItemCount(); ++row)
     collect(callers->topLevelItem(row), 0);
   QCOMPARE(shown, rows);
+
+  // Enter on the first caller shows the line its row gives.
+  QTreeWidgetItem* caller = callers->topLevelItem(0)->child(0);
+  if (caller == nullptr || caller->text(2).isEmpty()) return;
+  callers->setCurrentItem(caller);
+  QTest::keyClick(callers, Qt::Key_Return);
+  QCOMPARE(Child<QPlainTextEdit>("txtSource")->textCursor().blockNumber() + 1,
+           caller->text(2).toInt());
 }
 
 void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource_data() {
