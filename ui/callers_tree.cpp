@@ -15,6 +15,7 @@ namespace {
 struct Caller {
   const ViewRoutine* routine;
   bool jump;
+  const ViewPlace* place;  // where the call or jump is written; null where it is not known
 };
 
 class CallersBuilder {
@@ -22,21 +23,30 @@ class CallersBuilder {
   explicit CallersBuilder(const CallGraphView& view) : folder_(FolderOf(view.file)) {
     for (const ViewRoutine& routine : view.routines) {
       by_name_.emplace(routine.name, &routine);
-      for (const std::string& callee : routine.calls) callers_[callee].push_back({&routine, false});
-      for (const std::string& target : routine.jumps) callers_[target].push_back({&routine, true});
+      AddEdges(routine, routine.calls, routine.call_places, false);
+      AddEdges(routine, routine.jumps, routine.jump_places, true);
     }
   }
 
   void Fill(QTreeWidget& tree, const std::string& name) {
     auto* top = new QTreeWidgetItem(&tree);
     const auto found = by_name_.find(name);
-    Describe(*top, name, found == by_name_.end() ? nullptr : found->second, QString());
+    const ViewRoutine* routine = found == by_name_.end() ? nullptr : found->second;
+    Describe(*top, name, routine == nullptr ? ViewPlace() : Start(*routine), QString());
     std::vector<std::string> chain{name};
     AddCallers(*top, chain);
     tree.expandAll();
   }
 
  private:
+  void AddEdges(const ViewRoutine& routine, const std::vector<std::string>& targets,
+                const std::vector<ViewPlace>& places, bool jump) {
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+      callers_[targets[i]].push_back(
+          {&routine, jump, i < places.size() && places[i].line > 0 ? &places[i] : nullptr});
+    }
+  }
+
   void AddCallers(QTreeWidgetItem& item, std::vector<std::string>& chain) {
     opened_.insert(chain.back());
     const auto found = callers_.find(chain.back());
@@ -52,7 +62,8 @@ class CallersBuilder {
       } else if (opened && callers_.count(name) != 0) {
         note += QString(note.isEmpty() ? "" : ", ") + QStringLiteral("its callers are above");
       }
-      Describe(*child, name, caller.routine, note);
+      Describe(*child, name, caller.place != nullptr ? *caller.place : Start(*caller.routine),
+               note);
       if (loop || opened) continue;
       chain.push_back(name);
       AddCallers(*child, chain);
@@ -60,18 +71,22 @@ class CallersBuilder {
     }
   }
 
-  void Describe(QTreeWidgetItem& item, const std::string& name, const ViewRoutine* routine,
+  /// The line where a routine starts. The classic analysis keeps no lines of calls, so its
+  /// callers show this instead.
+  static ViewPlace Start(const ViewRoutine& routine) { return {routine.file, routine.line}; }
+
+  void Describe(QTreeWidgetItem& item, const std::string& name, const ViewPlace& place,
                 const QString& note) {
     item.setText(0, note.isEmpty()
                         ? FromLatin1(name)
                         : FromLatin1(name) + QStringLiteral("  (") + note + QLatin1Char(')'));
     item.setData(0, Qt::UserRole, FromLatin1(name));
-    if (routine == nullptr) return;
-    if (!routine->file.empty()) {
-      item.setText(1, ShownPath(routine->file, folder_));
-      item.setToolTip(1, PathText(routine->file));
+    if (!place.file.empty()) {
+      item.setText(1, ShownPath(place.file, folder_));
+      item.setToolTip(1, PathText(place.file));
+      item.setData(1, Qt::UserRole, PathText(place.file));
     }
-    if (routine->line > 0) item.setText(2, QString::number(routine->line));
+    if (place.line > 0) item.setText(2, QString::number(place.line));
   }
 
   std::string folder_;
@@ -86,6 +101,10 @@ void FillCallers(QTreeWidget& tree, const CallGraphView& view, const std::string
   tree.clear();
   if (routine.empty()) return;
   CallersBuilder(view).Fill(tree, routine);
+}
+
+ViewPlace PlaceOfCallersRow(const QTreeWidgetItem& item) {
+  return {PathBytes(item.data(1, Qt::UserRole).toString()), item.text(2).toLongLong()};
 }
 
 }  // namespace plindo

@@ -154,7 +154,9 @@ QWidget* frmHierarchy::BuildCallersTab() {
       {QStringLiteral("Routine and its callers"), QStringLiteral("File"), QStringLiteral("Line")});
   twCallers->setExpandsOnDoubleClick(false);
   connect(twCallers, &QTreeWidget::itemActivated, this, [this](const QTreeWidgetItem* item) {
-    ShowSource(PlaceOfRoutine(item->data(0, Qt::UserRole).toString()));
+    const ViewPlace place = PlaceOfCallersRow(*item);
+    ShowSource(place.file.empty() ? PlaceOfRoutine(item->data(0, Qt::UserRole).toString())
+                                  : SourcePlace{place.file, place.line});
   });
   return twCallers;
 }
@@ -388,10 +390,13 @@ void frmHierarchy::FitColumns() {
   }
 }
 
+/// Leaves the columns as they were; the caller fits them.
 void frmHierarchy::ExpandFirstLevels() {
   tvwHierarchy->collapseAll();
   tvwHierarchy->expandToDepth(1);
-  // The highlighted chains are there to be seen.
+  // The highlighted chains are there to be seen. The columns are fitted once afterwards, not
+  // after each row opened: each fitting measures every visible row.
+  const QSignalBlocker quiet(tvwHierarchy);
   ForEachOnDeepestPath(filtered_, QModelIndex(),
                        [this](const QModelIndex& index) { tvwHierarchy->expand(index.parent()); });
 }

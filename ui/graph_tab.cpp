@@ -1,6 +1,7 @@
 #include "ui/graph_tab.h"
 
 #include <QHBoxLayout>
+#include <QStandardItemModel>
 #include <QSvgRenderer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -96,7 +97,14 @@ void GraphTab::FillRoots() {
     }
     // Then every other routine, by name: any of them may be the root of the picture.
     if (!others.empty()) cboRoot->insertSeparator(cboRoot->count());
-    for (const std::string& name : others) cboRoot->addItem(FromLatin1(name), FromLatin1(name));
+    // In one insertion: item by item, the box updates itself for each of thousands.
+    QList<QStandardItem*> items;
+    for (const std::string& name : others) {
+      auto* item = new QStandardItem(FromLatin1(name));
+      item->setData(item->text(), Qt::UserRole);
+      items.push_back(item);
+    }
+    qobject_cast<QStandardItemModel*>(cboRoot->model())->invisibleRootItem()->appendRows(items);
   }
   cboRoot->setCurrentIndex(std::max(0, cboRoot->findData(chosen)));
 }

@@ -312,6 +312,10 @@ class GraphBuilder {
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     std::sort(edges.begin(), edges.end(),
               [this](const FlowEdge& a, const FlowEdge& b) { return TextOrder(a) < TextOrder(b); });
+    for (FlowEdge& edge : edges) {
+      edge.file = Statements()[edge.position].file;
+      edge.line = Statements()[edge.position].line;
+    }
   }
 
   /// Where an edge stands in the text. One statement can make two: a call comes before the

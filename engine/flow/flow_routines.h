@@ -14,6 +14,8 @@ struct FlowEdge {
   EdgeKind kind = EdgeKind::kCall;
   int32_t target = 0;    // index into FlowGraph::routines
   int32_t position = 0;  // the statement it starts from, for the order of the text
+  int32_t file = 0;      // where that statement is written: index into FlowProgram::files
+  int32_t line = 0;
 };
 
 /// Code from a start to its returns, with what it calls and where it jumps off to.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "engine/flow/flow_depth.h"
 #include "engine/run/run_result.h"
@@ -38,73 +39,92 @@ std::vector<char> RecursiveEntries(const std::vector<HierarchyEntry>& entries) {
   return recursive;
 }
 
-/// The view of the classic tree: each routine as its first place in the tree shows it.
+/// The view of the classic tree: each routine as its first place in the tree shows it. A
+/// routine called from many places appears many times, so the heights and children of every
+/// entry are worked out in one pass rather than by walking each entry's subtree.
 class TreeView {
  public:
   explicit TreeView(const Hierarchy& hierarchy)
-      : entries_(hierarchy.entries), recursive_(RecursiveEntries(entries_)) {}
+      : entries_(hierarchy.entries),
+        bounded_(entries_.size()),
+        deepest_level_(entries_.size()),
+        first_child_(entries_.size(), kNone),
+        next_sibling_(entries_.size(), kNone) {
+    Link();
+  }
 
-  void Fill(CallGraphView& view) {
+  void Fill(CallGraphView& view) const {
+    std::unordered_set<std::string_view> seen;
     for (std::size_t i = 0; i < entries_.size(); ++i) {
-      if (index_.count(entries_[i].name) != 0) continue;
-      index_[entries_[i].name] = view.routines.size();
+      if (!seen.insert(entries_[i].name).second) continue;
       ViewRoutine routine;
       routine.name = entries_[i].name;
-      for (std::size_t child : Children(i)) routine.calls.push_back(entries_[child].name);
+      for (std::size_t child = first_child_[i]; child != kNone; child = next_sibling_[child])
+        routine.calls.push_back(entries_[child].name);
       routine.depth = Height(i);
       routine.bounded = Bounded(i);
       view.routines.push_back(std::move(routine));
     }
   }
 
+  /// The names down the first of the deepest chains below an entry.
   std::vector<std::string> DeepestPath(std::size_t entry) const {
     std::vector<std::string> path{entries_[entry].name};
-    for (;;) {
-      const int height = Height(entry);
-      if (height == 0) return path;
-      for (std::size_t child : Children(entry)) {
-        if (Height(child) == height - 1) {
-          entry = child;
-          break;
-        }
-      }
+    for (int height = Height(entry); height > 0; --height) {
+      std::size_t child = first_child_[entry];
+      while (child != kNone && Height(child) != height - 1) child = next_sibling_[child];
+      // A level that skips one leaves no child to follow; the chain ends there.
+      if (child == kNone) break;
+      entry = child;
       path.push_back(entries_[entry].name);
     }
+    return path;
   }
 
   /// Whether no recursion lies at or below the entry.
-  bool Bounded(std::size_t entry) const {
-    const int32_t level = entries_[entry].level;
-    std::size_t k = entry;
-    do {
-      if (recursive_[k]) return false;
-      ++k;
-    } while (k < entries_.size() && entries_[k].level > level);
-    return true;
-  }
+  bool Bounded(std::size_t entry) const { return bounded_[entry] != 0; }
 
-  int Height(std::size_t entry) const {
-    int height = 0;
-    const int32_t level = entries_[entry].level;
-    for (std::size_t k = entry + 1; k < entries_.size() && entries_[k].level > level; ++k) {
-      height = std::max(height, entries_[k].level - level);
-    }
-    return height;
-  }
+  /// How many levels the entry's subtree goes below it.
+  int Height(std::size_t entry) const { return deepest_level_[entry] - entries_[entry].level; }
 
  private:
-  std::vector<std::size_t> Children(std::size_t entry) const {
-    std::vector<std::size_t> children;
-    const int32_t level = entries_[entry].level;
-    for (std::size_t k = entry + 1; k < entries_.size() && entries_[k].level > level; ++k) {
-      if (entries_[k].level == level + 1) children.push_back(k);
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+  /// One pass in pre-order: an entry's subtree ends at the next entry no deeper than it, so the
+  /// entries whose subtrees are still open form a stack of rising levels.
+  void Link() {
+    const std::vector<char> recursive = RecursiveEntries(entries_);
+    std::vector<std::size_t> open;
+    std::vector<std::size_t> last_child(entries_.size(), kNone);
+    for (std::size_t k = 0; k < entries_.size(); ++k) {
+      const int32_t level = entries_[k].level;
+      deepest_level_[k] = level;
+      bounded_[k] = !recursive[k];
+      while (!open.empty() && entries_[open.back()].level >= level) Close(open);
+      if (!open.empty() && entries_[open.back()].level + 1 == level) {
+        const std::size_t parent = open.back();
+        (last_child[parent] == kNone ? first_child_[parent] : next_sibling_[last_child[parent]]) =
+            k;
+        last_child[parent] = k;
+      }
+      open.push_back(k);
     }
-    return children;
+    while (!open.empty()) Close(open);
+  }
+
+  void Close(std::vector<std::size_t>& open) {
+    const std::size_t closed = open.back();
+    open.pop_back();
+    if (open.empty()) return;
+    deepest_level_[open.back()] = std::max(deepest_level_[open.back()], deepest_level_[closed]);
+    bounded_[open.back()] = bounded_[open.back()] && bounded_[closed];
   }
 
   const std::vector<HierarchyEntry>& entries_;
-  const std::vector<char> recursive_;
-  std::unordered_map<std::string, std::size_t> index_;
+  std::vector<char> bounded_;           // no recursion in each entry's subtree
+  std::vector<int32_t> deepest_level_;  // the deepest level in each entry's subtree
+  std::vector<std::size_t> first_child_;
+  std::vector<std::size_t> next_sibling_;
 };
 
 void FillClassic(const RunResult& result, CallGraphView& view) {
@@ -153,8 +173,10 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
       view_routine.line = routine.line;
     }
     for (const FlowEdge& edge : routine.edges) {
-      (edge.kind == EdgeKind::kCall ? view_routine.calls : view_routine.jumps)
-          .push_back(graph.routines[edge.target].name);
+      const bool call = edge.kind == EdgeKind::kCall;
+      (call ? view_routine.calls : view_routine.jumps).push_back(graph.routines[edge.target].name);
+      (call ? view_routine.call_places : view_routine.jump_places)
+          .push_back({flow.files[edge.file], edge.line});
     }
     view_routine.depth = routine.depth;
     view_routine.bounded = routine.bounded;

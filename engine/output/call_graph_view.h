@@ -13,6 +13,12 @@ namespace plindo {
 
 struct RunResult;
 
+/// A line of a source file, counted from 1.
+struct ViewPlace {
+  std::string file;
+  int64_t line = 0;
+};
+
 /// One routine as the outputs for tools show it.
 struct ViewRoutine {
   std::string name;
@@ -20,6 +26,10 @@ struct ViewRoutine {
   int64_t line = 0;
   std::vector<std::string> calls;  // in the order of the tree
   std::vector<std::string> jumps;
+  /// Where each of `calls` and `jumps` is written, beside them; empty with the classic
+  /// analysis, which keeps no places.
+  std::vector<ViewPlace> call_places;
+  std::vector<ViewPlace> jump_places;
   int depth = 0;
   bool bounded = true;
 };

@@ -619,15 +619,16 @@ void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels_data() {
   QTest::addColumn<bool>("flow");
   QTest::addColumn<QString>("routine");
   QTest::addColumn<QStringList>("rows");  // text|level|line, in pre-order
+  // Below the routine itself, each caller's line is that of its call or jump.
   QTest::newRow("flow: a call and a tail jump")
       << true << "c"
-      << QStringList{"c|0|10",      "a|1|5", "mainline|2|1", "lopriisr|2|12", "b  (tail jump)|1|8",
-                     "mainline|2|1"};
+      << QStringList{"c|0|10",      "a|1|6", "mainline|2|2", "lopriisr|2|13", "b  (tail jump)|1|9",
+                     "mainline|2|3"};
   QTest::newRow("flow: an entry label") << true << "mainline" << QStringList{"mainline|0|1"};
   QTest::newRow("classic: the tree's own calls")
       << false << "a" << QStringList{"a|0|", "mainline|1|", "lopriisr|1|"};
   QTest::newRow("recursion") << true << "a"
-                             << QStringList{"a|0|4", "mainline|1|1", "b|1|7", "a  (loop)|2|4"};
+                             << QStringList{"a|0|4", "mainline|1|2", "b|1|8", "a  (loop)|2|5"};
 }
 
 void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels() {
@@ -655,6 +656,14 @@ void FrmHierarchyTest::theCallersViewLeadsUpToTheEntryLabels() {
   for (int row = 0; row < callers->topLevelItemCount(); ++row)
     collect(callers->topLevelItem(row), 0);
   QCOMPARE(shown, rows);
+
+  // Enter on the first caller shows the line its row gives.
+  QTreeWidgetItem* caller = callers->topLevelItem(0)->child(0);
+  if (caller == nullptr || caller->text(2).isEmpty()) return;
+  callers->setCurrentItem(caller);
+  QTest::keyClick(callers, Qt::Key_Return);
+  QCOMPARE(Child<QPlainTextEdit>("txtSource")->textCursor().blockNumber() + 1,
+           caller->text(2).toInt());
 }
 
 void FrmHierarchyTest::aRoutineOrAWarningLeadsToItsSource_data() {
