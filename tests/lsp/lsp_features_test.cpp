@@ -32,7 +32,7 @@ std::map<std::string, json> RangesByName(const json& calls, const char* end) {
   return ranges;
 }
 
-/// A copy of example files in a temporary folder, main.asm open in the editor.
+/// A copy of example files in a temporary folder, main.asm open in the editor and analysed.
 class ExampleTest : public testing::Test {
  protected:
   void Open(const std::string& example, const std::vector<std::string>& names) {
@@ -45,6 +45,7 @@ class ExampleTest : public testing::Test {
     session->Notify("textDocument/didOpen",
                     {{"textDocument",
                       {{"uri", main_uri}, {"languageId", "asm"}, {"version", 1}, {"text", main}}}});
+    session->WaitForDiagnostics(main_uri, 1);
   }
 
   json At(int line, const std::string& word, int nth = 0) const {
@@ -123,6 +124,7 @@ TEST_F(StackcheckTest, CallHierarchyShowsCallsAndTailJumpsWithTheirSites) {
   EXPECT_EQ(items[0]["selectionRange"], Range(79, 0, 11));
 
   LspSession calls(folder.Path());
+  calls.WaitForDiagnostics(main_uri);
   const int incoming = calls.Request("callHierarchy/incomingCalls", {{"item", items[0]}});
   json dispatch = items[0];
   dispatch["name"] = "dispatch";
@@ -276,6 +278,7 @@ TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheCallersLabel) {
   const int prepare = session->Request("textDocument/prepareCallHierarchy", At(65, "poll_button"));
   Finish();
   LspSession calls(folder.Path());
+  calls.WaitForDiagnostics(main_uri);
   const int outgoing =
       calls.Request("callHierarchy/outgoingCalls", {{"item", session->Result(prepare)[0]}});
   calls.End();
