@@ -48,6 +48,10 @@ json Hover(const DocumentPrograms& document, const json& params, OverlayFileSyst
 json DocumentSymbols(const DocumentPrograms& document);
 json WorkspaceSymbols(const Analyses& analyses, const std::string& query);
 
+/// The command of the code lenses. An editor's extension may run it itself (the VS Code
+/// one does); other editors ask the server, which then shows the stack depth as a message.
+inline constexpr char kShowStackDepthCommand[] = "plindo.showStackDepth";
+
 /// "stack 3 · 2 callers" above each routine of the document.
 json CodeLenses(const DocumentPrograms& document);
 /// The stack line and the deepest chain of each root, one a line.
