@@ -48,8 +48,9 @@ json Hover(const DocumentPrograms& document, const json& params, OverlayFileSyst
 json DocumentSymbols(const DocumentPrograms& document);
 json WorkspaceSymbols(const Analyses& analyses, const std::string& query);
 
-/// The command of the code lenses. An editor's extension may run it itself (the VS Code
-/// one does); other editors ask the server, which then shows the stack depth as a message.
+/// The command of the code lenses: the editor's own (the VS Code extension's, or one the
+/// user defines), which asks the server for plindo.stackDepth and shows the answer. The
+/// server does not announce it, or VS Code's client would take the name for itself.
 inline constexpr char kShowStackDepthCommand[] = "plindo.showStackDepth";
 
 /// "stack 3 · 2 callers" above each routine of the document.

@@ -17,8 +17,6 @@ constexpr int kMethodNotFound = -32601;
 constexpr int kInvalidParams = -32602;
 constexpr int kServerNotInitialized = -32002;
 
-constexpr int kInfoMessage = 3;
-
 constexpr char kStackDepthCommand[] = "plindo.stackDepth";
 constexpr char kUpdateKind[] = "source.plindo.updateHierarchy";
 
@@ -100,8 +98,7 @@ json Calls(const Analyses& analyses, const json& params, bool incoming) {
 }
 
 json ExecuteCommand(const Analyses& analyses, const json& params) {
-  if (params.at("command") != kStackDepthCommand &&
-      params.at("command") != kShowStackDepthCommand) {
+  if (params.at("command") != kStackDepthCommand) {
     throw RequestError{kInvalidParams, "unknown command " + params["command"].dump()};
   }
   const std::string path = PathOfUri(params.at("arguments").at(0));
@@ -188,15 +185,7 @@ json Server::Answer(const std::string& method, const json& params, const Analyse
   if (method == "textDocument/codeAction") {
     return Wanted(params) ? HierarchyActions(ProgramsOf(analyses, params), files_) : json::array();
   }
-  if (method == "workspace/executeCommand") {
-    json answer = ExecuteCommand(analyses, params);
-    if (params.at("command") == kShowStackDepthCommand) {
-      Send({{"jsonrpc", "2.0"},
-            {"method", "window/showMessage"},
-            {"params", {{"type", kInfoMessage}, {"message", answer["text"]}}}});
-    }
-    return answer;
-  }
+  if (method == "workspace/executeCommand") return ExecuteCommand(analyses, params);
   throw RequestError{kMethodNotFound, "unknown method " + method};
 }
 

@@ -161,21 +161,13 @@ TEST_F(StackcheckTest, WorkspaceSymbolsAreFoundByAnyPartOfTheirName) {
 TEST_F(StackcheckTest, StackDepthCommandTellsWorstCaseAndDeepestChains) {
   const int id = session->Request("workspace/executeCommand",
                                   {{"command", "plindo.stackDepth"}, {"arguments", {main_uri}}});
-  // The code lenses' command, run by an editor that leaves it to the server.
-  const int shown =
-      session->Request("workspace/executeCommand",
-                       {{"command", "plindo.showStackDepth"}, {"arguments", {main_uri}}});
   Finish();
-  const std::string text =
-      "Stack: mainline 4, lopriisr 2, hipriisr 0; worst case 4 + 1 + 2 + 1 + 0 = 8 of 31 "
-      "(PIC18F452)\n"
-      "Deepest chain of mainline: mainline → init → log_start → long_delay → delay\n"
-      "Deepest chain of lopriisr: lopriisr → acknowledge → send_byte\n"
-      "Deepest chain of hipriisr: hipriisr";
-  EXPECT_EQ(session->Result(id)["text"], text);
-  EXPECT_EQ(session->Result(shown)["text"], text);
-  EXPECT_EQ(session->Notifications("window/showMessage"),
-            std::vector<json>({{{"type", 3}, {"message", text}}}));
+  EXPECT_EQ(session->Result(id)["text"],
+            "Stack: mainline 4, lopriisr 2, hipriisr 0; worst case 4 + 1 + 2 + 1 + 0 = 8 of 31 "
+            "(PIC18F452)\n"
+            "Deepest chain of mainline: mainline → init → log_start → long_delay → delay\n"
+            "Deepest chain of lopriisr: lopriisr → acknowledge → send_byte\n"
+            "Deepest chain of hipriisr: hipriisr");
 }
 
 TEST_F(StackcheckTest, NoActionIsOfferedForOtherKinds) {

@@ -183,16 +183,6 @@ std::vector<json> LspSession::Unnumbered() const {
   return answers;
 }
 
-std::vector<json> LspSession::Notifications(const std::string& method) const {
-  std::vector<json> notifications;
-  for (const json& message : output_.Messages()) {
-    if (!message.contains("id") && message.value("method", "") == method) {
-      notifications.push_back(message["params"]);
-    }
-  }
-  return notifications;
-}
-
 json LspSession::Diagnostics(const std::string& uri) const {
   json last;
   for (const json& message : output_.Messages()) {

@@ -90,8 +90,6 @@ class LspSession {
   json Result(int id) const { return Response(id).value("result", json()); }
   /// The answers that carry no id of ours: errors of messages that had none.
   std::vector<json> Unnumbered() const;
-  /// The notifications of `method` the server sent.
-  std::vector<json> Notifications(const std::string& method) const;
   /// The diagnostics published last for `uri`.
   json Diagnostics(const std::string& uri) const;
   /// The document versions of the diagnostics published for `uri`, in order (null: none).
