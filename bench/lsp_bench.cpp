@@ -1,13 +1,16 @@
 // plindo-lsp_bench: the time from a didChange of a generated project's main file to the end
 // of the diagnostics it publishes, at 10k and 100k lines; the server runs in process, as
-// plindo-lsp runs it, and answers on a string.
+// plindo-lsp runs it, its analysis on its own thread.
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <sstream>
+#include <mutex>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -28,6 +31,52 @@ std::string Notification(const std::string& method, const json& params) {
   return json{{"jsonrpc", "2.0"}, {"method", method}, {"params", params}}.dump();
 }
 
+/// The server's output, watched for the diagnostics of one version of the edited document:
+/// each message is flushed as it ends.
+class DiagnosticsClock : public std::streambuf {
+ public:
+  /// Waits until the diagnostics of `version` are out; the time they were.
+  std::chrono::steady_clock::time_point WaitFor(int64_t version) {
+    std::unique_lock lock(mutex_);
+    published_.wait(lock, [&] { return version_ == version; });
+    return at_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!traits_type::eq_int_type(c, traits_type::eof())) text_ += traits_type::to_char_type(c);
+    return traits_type::not_eof(c);
+  }
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override {
+    text_.append(bytes, static_cast<std::size_t>(count));
+    return count;
+  }
+  int sync() override {
+    const auto now = std::chrono::steady_clock::now();
+    const json message = json::parse(text_.substr(text_.find("\r\n\r\n") + 4));
+    text_.clear();
+    // Only the edited document, open in the editor, has its diagnostics versioned.
+    if (message.value("method", "") != "textDocument/publishDiagnostics" ||
+        !message["params"].contains("version")) {
+      return 0;
+    }
+    {
+      const std::lock_guard lock(mutex_);
+      version_ = message["params"]["version"];
+      at_ = now;
+    }
+    published_.notify_all();
+    return 0;
+  }
+
+ private:
+  std::string text_;  // the message being written
+  std::mutex mutex_;
+  std::condition_variable published_;
+  int64_t version_ = -1;
+  std::chrono::steady_clock::time_point at_;
+};
+
 struct EditTime {
   double wall = 0;  // median, milliseconds
   double cpu = 0;   // mean of the process's CPU time, milliseconds
@@ -36,7 +85,8 @@ struct EditTime {
 /// The time of kRuns edits of main.asm.
 EditTime TimeEdits(const std::string& folder) {
   plindo::RealFileSystem disk;
-  std::ostringstream out;
+  DiagnosticsClock clock;
+  std::ostream out(&clock);
   plindo::Server server(disk, out);
   const std::string main = folder + "/main.asm";
   const std::string uri = plindo::UriOfPath(main);
@@ -51,6 +101,7 @@ EditTime TimeEdits(const std::string& folder) {
       "textDocument/didOpen",
       {{"textDocument", {{"uri", uri}, {"languageId", "asm"}, {"version", 1}, {"text", text}}}}));
   server.Analyze();
+  clock.WaitFor(1);
   std::vector<double> times;
   const std::clock_t cpu_start = std::clock();
   for (int run = 0; run < kRuns; ++run) {
@@ -62,9 +113,8 @@ EditTime TimeEdits(const std::string& folder) {
     const auto start = std::chrono::steady_clock::now();
     server.Handle(change);
     server.Analyze();
-    times.push_back(
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count());
+    const auto end = clock.WaitFor(run + 2);
+    times.push_back(std::chrono::duration<double, std::milli>(end - start).count());
   }
   const double cpu = (std::clock() - cpu_start) * 1000.0 / CLOCKS_PER_SEC / kRuns;
   std::sort(times.begin(), times.end());

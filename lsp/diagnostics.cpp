@@ -32,8 +32,7 @@ void AddStackError(const ProgramAnalysis& analysis, std::map<std::string, json>&
 
 }  // namespace
 
-void CollectDiagnostics(const ProgramAnalysis& analysis, OverlayFileSystem&,
-                        std::map<std::string, json>& by_uri) {
+void CollectDiagnostics(const ProgramAnalysis& analysis, std::map<std::string, json>& by_uri) {
   for (const std::string& file : analysis.index.files)
     by_uri.emplace(UriOfPath(file), json::array());
   for (const Warning& warning : analysis.warnings) {

@@ -46,7 +46,12 @@ json OutgoingCalls(const ProgramAnalysis& analysis, int32_t routine);
 json Hover(const DocumentPrograms& document, const json& params, OverlayFileSystem& files);
 
 json DocumentSymbols(const DocumentPrograms& document);
-json WorkspaceSymbols(const std::vector<ProgramAnalysis>& analyses, const std::string& query);
+json WorkspaceSymbols(const Analyses& analyses, const std::string& query);
+
+/// The command of the code lenses: the editor's own (the VS Code extension's, or one the
+/// user defines), which asks the server for plindo.stackDepth and shows the answer. The
+/// server does not announce it, or VS Code's client would take the name for itself.
+inline constexpr char kShowStackDepthCommand[] = "plindo.showStackDepth";
 
 /// "stack 3 · 2 callers" above each routine of the document.
 json CodeLenses(const DocumentPrograms& document);
@@ -57,7 +62,6 @@ std::string StackDepthText(const ProgramAnalysis& analysis);
 json HierarchyActions(const DocumentPrograms& document, OverlayFileSystem& files);
 
 /// The diagnostics of every file of the programs, by URI; files without any get [].
-void CollectDiagnostics(const ProgramAnalysis& analysis, OverlayFileSystem& files,
-                        std::map<std::string, json>& by_uri);
+void CollectDiagnostics(const ProgramAnalysis& analysis, std::map<std::string, json>& by_uri);
 
 }  // namespace plindo

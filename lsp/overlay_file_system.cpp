@@ -8,20 +8,20 @@
 namespace plindo {
 namespace {
 
-/// A copy of a document's text as it was when the file was opened.
+/// A document's text as it was when the file was opened.
 class TextFile : public InputFile {
  public:
-  explicit TextFile(std::string text) : text_(std::move(text)) {}
+  explicit TextFile(std::shared_ptr<const std::string> text) : text_(std::move(text)) {}
   std::size_t Read(char* buffer, std::size_t size, std::error_code& error) override {
     error.clear();
-    const std::size_t count = std::min(size, text_.size() - at_);
-    std::memcpy(buffer, text_.data() + at_, count);
+    const std::size_t count = std::min(size, text_->size() - at_);
+    std::memcpy(buffer, text_->data() + at_, count);
     at_ += count;
     return count;
   }
 
  private:
-  std::string text_;
+  std::shared_ptr<const std::string> text_;
   std::size_t at_ = 0;
 };
 
@@ -29,24 +29,35 @@ std::error_code ReadOnly() { return std::make_error_code(std::errc::read_only_fi
 
 }  // namespace
 
-void OverlayFileSystem::Open(const std::string& path, std::string text) {
-  documents_[PlainPath(path)] = std::move(text);
+void OverlayFileSystem::Open(const std::string& path, std::string text, int64_t version) {
+  documents_[PlainPath(path)] = {std::make_shared<const std::string>(std::move(text)), version};
 }
 
 void OverlayFileSystem::Close(const std::string& path) { documents_.erase(PlainPath(path)); }
 
-const std::string* OverlayFileSystem::Document(const std::string& path) const {
+const OverlayFileSystem::OpenDocument* OverlayFileSystem::Find(const std::string& path) const {
   const auto found = documents_.find(PlainPath(path));
   return found == documents_.end() ? nullptr : &found->second;
 }
 
+const std::string* OverlayFileSystem::Document(const std::string& path) const {
+  const OpenDocument* document = Find(path);
+  return document == nullptr ? nullptr : document->text.get();
+}
+
+std::optional<int64_t> OverlayFileSystem::Version(const std::string& path) const {
+  const OpenDocument* document = Find(path);
+  if (document == nullptr) return std::nullopt;
+  return document->version;
+}
+
 std::unique_ptr<InputFile> OverlayFileSystem::OpenForReading(const std::string& path,
                                                              std::error_code& error) {
-  if (const std::string* text = Document(path)) {
+  if (const OpenDocument* document = Find(path)) {
     error.clear();
-    return std::make_unique<TextFile>(*text);
+    return std::make_unique<TextFile>(document->text);
   }
-  return disk_.OpenForReading(path, error);
+  return disk_->OpenForReading(path, error);
 }
 
 std::unique_ptr<OutputFile> OverlayFileSystem::CreateReplacement(const std::string&,
@@ -70,17 +81,17 @@ void OverlayFileSystem::SyncFolder(const std::string&, std::error_code& error) {
 }
 
 bool OverlayFileSystem::IsFile(const std::string& path) {
-  return Document(path) != nullptr || disk_.IsFile(path);
+  return Document(path) != nullptr || disk_->IsFile(path);
 }
 
 bool OverlayFileSystem::Exists(const std::string& path) {
-  return Document(path) != nullptr || disk_.Exists(path);
+  return Document(path) != nullptr || disk_->Exists(path);
 }
 
 std::vector<std::string> OverlayFileSystem::ListFolder(const std::string& folder) {
-  std::vector<std::string> names = disk_.ListFolder(folder);
+  std::vector<std::string> names = disk_->ListFolder(folder);
   const std::string plain = PlainPath(folder + "/");
-  for (const auto& [path, text] : documents_) {
+  for (const auto& [path, document] : documents_) {
     if (path.size() <= plain.size() || path.compare(0, plain.size(), plain) != 0) continue;
     const std::string name = path.substr(plain.size());
     if (name.find('/') == std::string::npos &&

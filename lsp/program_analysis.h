@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ struct ProgramAnalysis {
   /// The routine of the flow graph called `name`, -1 when there is none.
   int32_t Routine(const std::string& name) const;
 };
+
+/// Every program of the workspace as one run left it. A program no edit touched is shared
+/// with the runs before, not copied.
+using Analyses = std::vector<std::shared_ptr<const ProgramAnalysis>>;
 
 /// Runs the flow analysis of `program` (and the classic one when `classic`), writing
 /// nothing, and indexes its names.

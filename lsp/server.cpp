@@ -3,6 +3,7 @@
 #include <istream>
 #include <ostream>
 
+#include "lsp/features.h"
 #include "lsp/message_stream.h"
 #include "lsp/uri.h"
 #include "plindo/version.h"
@@ -68,7 +69,52 @@ bool Wanted(const json& params) {
   return false;
 }
 
+DocumentPrograms ProgramsOfPath(const Analyses& analyses, const std::string& path) {
+  DocumentPrograms document{path, {}, {}};
+  for (const std::shared_ptr<const ProgramAnalysis>& analysis : analyses) {
+    const int32_t file = analysis->FileIndex(path);
+    if (file < 0) continue;
+    document.analyses.push_back(analysis.get());
+    document.files.push_back(file);
+  }
+  return document;
+}
+
+DocumentPrograms ProgramsOf(const Analyses& analyses, const json& params) {
+  return ProgramsOfPath(analyses, PathOfUri(params.at("textDocument").at("uri")));
+}
+
+json Calls(const Analyses& analyses, const json& params, bool incoming) {
+  const json& item = params.at("item");
+  const json& data = item.at("data");
+  const std::string program = data.at("program");
+  for (const std::shared_ptr<const ProgramAnalysis>& analysis : analyses) {
+    if (analysis->chosen_path != program) continue;
+    const int32_t routine = analysis->Routine(item.at("name"));
+    if (routine < 0) break;
+    return incoming ? IncomingCalls(*analysis, routine) : OutgoingCalls(*analysis, routine);
+  }
+  return json::array();
+}
+
+json ExecuteCommand(const Analyses& analyses, const json& params) {
+  if (params.at("command") != kStackDepthCommand) {
+    throw RequestError{kInvalidParams, "unknown command " + params["command"].dump()};
+  }
+  const std::string path = PathOfUri(params.at("arguments").at(0));
+  const DocumentPrograms document = ProgramsOfPath(analyses, path);
+  if (document.analyses.empty()) return {{"text", "No program of the workspace reads " + path}};
+  return {{"text", StackDepthText(*document.analyses.front())}};
+}
+
 }  // namespace
+
+Server::Server(FileSystem& disk, std::ostream& out)
+    : files_(disk),
+      out_(out),
+      worker_([this](const Analyses& analyses, const OverlayFileSystem& files) {
+        Publish(analyses, files);
+      }) {}
 
 void Server::Handle(const std::string& body) {
   json message;
@@ -107,9 +153,9 @@ void Server::Dispatch(const json& message) {
     if (!initialized_ && method != "initialize") {
       throw RequestError{kServerNotInitialized, "initialize comes first"};
     }
-    // An answer tells of every change the editor has sent before the request.
-    Analyze();
-    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", Answer(method, params)}});
+    // The analyses stay alive while the answer points into them, even when a newer run ends.
+    const std::shared_ptr<const Analyses> analyses = worker_.Latest();
+    Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", Answer(method, params, *analyses)}});
   } catch (const RequestError& error) {
     Fail(id, error.code, error.message);
   } catch (const json::exception& error) {
@@ -117,28 +163,29 @@ void Server::Dispatch(const json& message) {
   }
 }
 
-json Server::Answer(const std::string& method, const json& params) {
+json Server::Answer(const std::string& method, const json& params, const Analyses& analyses) {
   if (method == "initialize") return Initialize(params);
   if (method == "shutdown") {
     shut_down_ = true;
     return nullptr;
   }
-  if (method == "textDocument/definition") return Definition(ProgramsOf(params), params);
-  if (method == "textDocument/references") return References(ProgramsOf(params), params);
-  if (method == "textDocument/documentHighlight") return Highlights(ProgramsOf(params), params);
+  if (method == "textDocument/definition") return Definition(ProgramsOf(analyses, params), params);
+  if (method == "textDocument/references") return References(ProgramsOf(analyses, params), params);
+  if (method == "textDocument/documentHighlight")
+    return Highlights(ProgramsOf(analyses, params), params);
   if (method == "textDocument/prepareCallHierarchy") {
-    return PrepareCallHierarchy(ProgramsOf(params), params);
+    return PrepareCallHierarchy(ProgramsOf(analyses, params), params);
   }
-  if (method == "callHierarchy/incomingCalls") return Calls(params, true);
-  if (method == "callHierarchy/outgoingCalls") return Calls(params, false);
-  if (method == "textDocument/hover") return Hover(ProgramsOf(params), params, files_);
-  if (method == "textDocument/documentSymbol") return DocumentSymbols(ProgramsOf(params));
-  if (method == "workspace/symbol") return WorkspaceSymbols(analyses_, params.value("query", ""));
-  if (method == "textDocument/codeLens") return CodeLenses(ProgramsOf(params));
+  if (method == "callHierarchy/incomingCalls") return Calls(analyses, params, true);
+  if (method == "callHierarchy/outgoingCalls") return Calls(analyses, params, false);
+  if (method == "textDocument/hover") return Hover(ProgramsOf(analyses, params), params, files_);
+  if (method == "textDocument/documentSymbol") return DocumentSymbols(ProgramsOf(analyses, params));
+  if (method == "workspace/symbol") return WorkspaceSymbols(analyses, params.value("query", ""));
+  if (method == "textDocument/codeLens") return CodeLenses(ProgramsOf(analyses, params));
   if (method == "textDocument/codeAction") {
-    return Wanted(params) ? HierarchyActions(ProgramsOf(params), files_) : json::array();
+    return Wanted(params) ? HierarchyActions(ProgramsOf(analyses, params), files_) : json::array();
   }
-  if (method == "workspace/executeCommand") return ExecuteCommand(params);
+  if (method == "workspace/executeCommand") return ExecuteCommand(analyses, params);
   throw RequestError{kMethodNotFound, "unknown method " + method};
 }
 
@@ -156,13 +203,14 @@ void Server::Notice(const std::string& method, const json& params) {
   } else if (method == "textDocument/didOpen") {
     const json& document = params.at("textDocument");
     const std::string path = PathOfUri(document.at("uri"));
-    files_.Open(path, document.at("text"));
+    files_.Open(path, document.at("text"), document.value("version", int64_t{0}));
     changed_.insert(path);
   } else if (method == "textDocument/didChange") {
-    const std::string path = PathOfUri(params.at("textDocument").at("uri"));
+    const json& document = params.at("textDocument");
+    const std::string path = PathOfUri(document.at("uri"));
     const json& changes = params.at("contentChanges");
     if (files_.Document(path) == nullptr || changes.empty()) return;
-    files_.Open(path, changes.back().at("text"));
+    files_.Open(path, changes.back().at("text"), document.value("version", int64_t{0}));
     changed_.insert(path);
   } else if (method == "textDocument/didClose") {
     // The disk's text replaces the editor's, which may have been left unsaved.
@@ -200,97 +248,37 @@ json Server::Initialize(const json& params) {
 void Server::UseSettings(const json& section) { settings_ = ReadServerSettings(section); }
 
 void Server::Analyze() {
-  if (!initialized_ || shut_down_) return;
-  if (rediscover_) {
-    FindAndAnalyze();
-  } else {
-    bool analysed = false;
-    for (const std::string& path : changed_) analysed = DocumentChanged(path) || analysed;
-    if (analysed) Publish();
-  }
+  if (!initialized_ || shut_down_ || (!rediscover_ && changed_.empty())) return;
+  worker_.Post({files_, root_, settings_, rediscover_, std::move(changed_)});
   rediscover_ = false;
   changed_.clear();
 }
 
-void Server::FindAndAnalyze() {
-  analyses_.clear();
-  if (!root_.empty()) {
-    for (const Program& program : FindPrograms(files_, root_, settings_)) {
-      analyses_.push_back(AnalyzeProgram(files_, program, settings_.classic));
-    }
-  }
-  Publish();
-}
-
-bool Server::DocumentChanged(const std::string& path) {
-  bool known = false;
-  for (ProgramAnalysis& analysis : analyses_) {
-    if (analysis.FileIndex(path) < 0) continue;
-    known = true;
-    analysis = AnalyzeProgram(files_, analysis.program, settings_.classic);
-  }
-  if (known || !IsAssemblySource(path)) return known;
-  // A new source may be a new program, or make one an include.
-  rediscover_ = false;
-  FindAndAnalyze();
-  return false;
-}
-
-void Server::Publish() {
+void Server::Publish(const Analyses& analyses, const OverlayFileSystem& files) {
   std::map<std::string, json> by_uri;
-  for (const ProgramAnalysis& analysis : analyses_) CollectDiagnostics(analysis, files_, by_uri);
-  for (auto& [uri, diagnostics] : published_) {
-    if (by_uri.count(uri) == 0 && !diagnostics.empty()) by_uri[uri] = json::array();
+  for (const std::shared_ptr<const ProgramAnalysis>& analysis : analyses) {
+    CollectDiagnostics(*analysis, by_uri);
+  }
+  for (auto& [uri, last] : published_) {
+    if (by_uri.count(uri) == 0 && !last["diagnostics"].empty()) by_uri[uri] = json::array();
   }
   for (auto& [uri, diagnostics] : by_uri) {
-    const auto last = published_.find(uri);
-    if (last != published_.end() && last->second == diagnostics) continue;
-    Send({{"jsonrpc", "2.0"},
-          {"method", "textDocument/publishDiagnostics"},
-          {"params", {{"uri", uri}, {"diagnostics", diagnostics}}}});
-    published_[uri] = diagnostics;
+    json params = {{"uri", uri}, {"diagnostics", std::move(diagnostics)}};
+    // The version tells the editor which of its edits the diagnostics answer.
+    if (const std::optional<int64_t> version = files.Version(PathOfUri(uri))) {
+      params["version"] = *version;
+    }
+    json& last = published_[uri];
+    if (last == params) continue;
+    Send({{"jsonrpc", "2.0"}, {"method", "textDocument/publishDiagnostics"}, {"params", params}});
+    last = std::move(params);
   }
 }
 
-DocumentPrograms Server::ProgramsOf(const json& params) const {
-  return ProgramsOfPath(PathOfUri(params.at("textDocument").at("uri")));
+void Server::Send(const json& message) {
+  const std::lock_guard lock(sending_);
+  WriteMessage(out_, message);
 }
-
-DocumentPrograms Server::ProgramsOfPath(const std::string& path) const {
-  DocumentPrograms document{path, {}, {}};
-  for (const ProgramAnalysis& analysis : analyses_) {
-    const int32_t file = analysis.FileIndex(path);
-    if (file < 0) continue;
-    document.analyses.push_back(&analysis);
-    document.files.push_back(file);
-  }
-  return document;
-}
-
-json Server::Calls(const json& params, bool incoming) const {
-  const json& item = params.at("item");
-  const json& data = item.at("data");
-  const std::string program = data.at("program");
-  for (const ProgramAnalysis& analysis : analyses_) {
-    if (analysis.chosen_path != program) continue;
-    const int32_t routine = analysis.Routine(item.at("name"));
-    if (routine < 0) break;
-    return incoming ? IncomingCalls(analysis, routine) : OutgoingCalls(analysis, routine);
-  }
-  return json::array();
-}
-
-json Server::ExecuteCommand(const json& params) const {
-  if (params.at("command") != kStackDepthCommand) {
-    throw RequestError{kInvalidParams, "unknown command " + params["command"].dump()};
-  }
-  const std::string path = PathOfUri(params.at("arguments").at(0));
-  const DocumentPrograms document = ProgramsOfPath(path);
-  if (document.analyses.empty()) return {{"text", "No program of the workspace reads " + path}};
-  return {{"text", StackDepthText(*document.analyses.front())}};
-}
-
-void Server::Send(json message) { WriteMessage(out_, message); }
 
 void Server::Fail(const json& id, int code, const std::string& message) {
   Send({{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", code}, {"message", message}}}});

@@ -4,13 +4,13 @@
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <mutex>
 #include <set>
 #include <string>
-#include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include "lsp/features.h"
+#include "lsp/analysis_worker.h"
 #include "lsp/overlay_file_system.h"
 #include "lsp/program_analysis.h"
 #include "lsp/programs.h"
@@ -18,18 +18,20 @@
 namespace plindo {
 
 /// The language server: answers each message of the editor, keeping the documents it has
-/// open and the last analysis of every program of the workspace.
+/// open. The programs of the workspace are analysed on a thread of their own; requests are
+/// answered from the last analysis finished, and each finished one publishes its
+/// diagnostics.
 class Server {
  public:
-  Server(FileSystem& disk, std::ostream& out) : files_(disk), out_(out) {}
+  Server(FileSystem& disk, std::ostream& out);
 
   /// Handles one message body, writing what it answers or announces.
   void Handle(const std::string& body);
   /// Answers a message whose header could not be read.
   void RejectHeader();
 
-  /// Analyses what the editor has changed since the last analysis and publishes the
-  /// diagnostics; the changes wait for it, so that a burst of edits costs one analysis.
+  /// Asks for an analysis of what the editor has changed since the last call; called when
+  /// the editor's input holds no further message, so that a burst of edits costs one.
   void Analyze();
 
   bool Exited() const { return exited_; }
@@ -40,36 +42,32 @@ class Server {
 
  private:
   void Dispatch(const nlohmann::json& message);
-  nlohmann::json Answer(const std::string& method, const nlohmann::json& params);
+  nlohmann::json Answer(const std::string& method, const nlohmann::json& params,
+                        const Analyses& analyses);
   void Notice(const std::string& method, const nlohmann::json& params);
-  void Send(nlohmann::json message);
+  void Send(const nlohmann::json& message);
   void Fail(const nlohmann::json& id, int code, const std::string& message);
 
   nlohmann::json Initialize(const nlohmann::json& params);
   void UseSettings(const nlohmann::json& section);
-  void FindAndAnalyze();
-  /// Analyses again the programs that read `path`; false when none does (a new source
-  /// makes the server look for the programs again).
-  bool DocumentChanged(const std::string& path);
-  void Publish();
-  DocumentPrograms ProgramsOf(const nlohmann::json& params) const;
-  DocumentPrograms ProgramsOfPath(const std::string& path) const;
-  nlohmann::json Calls(const nlohmann::json& params, bool incoming) const;
-  nlohmann::json ExecuteCommand(const nlohmann::json& params) const;
+  /// On the worker's thread: the diagnostics of a finished analysis, for each file whose
+  /// diagnostics or document version differ from what it was given last.
+  void Publish(const Analyses& analyses, const OverlayFileSystem& files);
 
   OverlayFileSystem files_;
   std::ostream& out_;
+  std::mutex sending_;  // one message at a time: answers and diagnostics come from two threads
   std::string root_;
   ServerSettings settings_ = ReadServerSettings(nullptr);
-  std::vector<ProgramAnalysis> analyses_;
-  std::map<std::string, nlohmann::json> published_;
   bool rediscover_ = false;        // look for the programs again at the next analysis
-  std::set<std::string> changed_;  // the documents changed since the last analysis  // the
-                                   // diagnostics each file was given last
+  std::set<std::string> changed_;  // the documents changed since the last analysis
   bool initialized_ = false;
   bool shut_down_ = false;
   bool exited_ = false;
   int64_t client_process_ = 0;
+  // The parameters of the diagnostics each file was given last; the worker's own.
+  std::map<std::string, nlohmann::json> published_;
+  AnalysisWorker worker_;  // last: its thread stops before the members above go
 };
 
 /// Reads messages from `in` until exit or the end of the input; returns the exit code.

@@ -18,7 +18,7 @@ json CodeLenses(const DocumentPrograms& document) {
     lenses.push_back({{"range", RangeOf(RoutinePlace(analysis, i))},
                       {"command",
                        {{"title", title},
-                        {"command", "plindo.stackDepth"},
+                        {"command", kShowStackDepthCommand},
                         {"arguments", json::array({UriOfPath(document.path)})}}}});
   }
   return lenses;

@@ -61,11 +61,12 @@ json DocumentSymbols(const DocumentPrograms& document) {
   return symbols;
 }
 
-json WorkspaceSymbols(const std::vector<ProgramAnalysis>& analyses, const std::string& query) {
+json WorkspaceSymbols(const Analyses& analyses, const std::string& query) {
   json symbols = json::array();
   const std::string wanted = ToLowerAscii(query);
   std::set<std::tuple<std::string, int32_t, int32_t>> seen;
-  for (const ProgramAnalysis& analysis : analyses) {
+  for (const std::shared_ptr<const ProgramAnalysis>& program : analyses) {
+    const ProgramAnalysis& analysis = *program;
     const CrossReference& index = analysis.index;
     for (const NameOccurrence& occurrence : index.occurrences) {
       const NamedThing& thing = index.names[occurrence.name];

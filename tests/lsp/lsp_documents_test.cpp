@@ -2,7 +2,9 @@
 // as it was.
 #include <gtest/gtest.h>
 
+#include <condition_variable>
 #include <filesystem>
+#include <mutex>
 
 #include "tests/lsp/lsp_session.h"
 #include "tests/support/cli_runner.h"
@@ -66,6 +68,7 @@ TEST_F(DocumentsTest, AnalysisFollowsUnsavedTextAndNothingIsWritten) {
   std::string edited = kMain;
   edited.insert(edited.find(" bra"), " call nowhere\n");
   session.Notify("textDocument/didChange", Changed(main, 2, edited));
+  session.WaitForDiagnostics(main, 2);
   const int definition = session.Request(
       "textDocument/definition",
       {{"textDocument", {{"uri", main}}}, {"position", {{"line", 4}, {"character", 7}}}});
@@ -102,8 +105,10 @@ TEST_P(TakenBackTest, TheDiagnosticsOfAnUnsavedEditGoWithIt) {
   session.Notify("textDocument/didOpen", Opened(main, edited));
   if (GetParam()) {
     session.Notify("textDocument/didChange", Changed(main, 2, kMain));
+    session.WaitForDiagnostics(main, 2);
   } else {
     session.Notify("textDocument/didClose", {{"textDocument", {{"uri", main}}}});
+    session.WaitForDiagnostics(main);
   }
   session.End();
   session.Run();
@@ -112,7 +117,7 @@ TEST_P(TakenBackTest, TheDiagnosticsOfAnUnsavedEditGoWithIt) {
 
 INSTANTIATE_TEST_SUITE_P(ChangeOrClose, TakenBackTest, testing::Bool());
 
-TEST_F(DocumentsTest, ABurstOfEditsIsAnalysedOnceAndARequestSeesThemAll) {
+TEST_F(DocumentsTest, ABurstOfEditsIsAnalysedOnce) {
   LspSession session(folder.Path());
   const std::string main = UriOf("main.asm");
   session.Notify("textDocument/didOpen", Opened(main, kMain));
@@ -121,19 +126,95 @@ TEST_F(DocumentsTest, ABurstOfEditsIsAnalysedOnceAndARequestSeesThemAll) {
     edited.insert(edited.find(" bra"), " call nowhere\n");
     session.Notify("textDocument/didChange", Changed(main, version, edited));
   }
-  const int command = session.Request("workspace/executeCommand",
-                                      {{"command", "plindo.stackDepth"}, {"arguments", {main}}});
+  session.WaitForDiagnostics(main, 4);
   session.End();
   session.Run();
-  EXPECT_EQ(session.Publications(main), 1);
+  EXPECT_EQ(session.PublishedVersions(main), std::vector<json>{4});
   EXPECT_EQ(session.Diagnostics(main).size(), 3u) << session.Diagnostics(main);
-  EXPECT_EQ(session.Result(command)["text"].get<std::string>().rfind("Stack: mainline 1;", 0), 0u);
+}
+
+/// The real disk, where reading one file can be held up until the test lets it go on.
+class HeldFileSystem : public RealFileSystem {
+ public:
+  explicit HeldFileSystem(std::string held) : held_(std::move(held)) {}
+
+  void Hold() {
+    const std::lock_guard lock(mutex_);
+    holding_ = true;
+  }
+  /// Waits until a reader is held up.
+  void WaitForReader() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return waiting_; });
+  }
+  void Release() {
+    {
+      const std::lock_guard lock(mutex_);
+      holding_ = false;
+    }
+    changed_.notify_all();
+  }
+
+  std::unique_ptr<InputFile> OpenForReading(const std::string& path,
+                                            std::error_code& error) override {
+    if (path == held_) {
+      std::unique_lock lock(mutex_);
+      waiting_ = holding_;
+      changed_.notify_all();
+      changed_.wait(lock, [this] { return !holding_; });
+      waiting_ = false;
+    }
+    return RealFileSystem::OpenForReading(path, error);
+  }
+
+ private:
+  const std::string held_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool holding_ = false;
+  bool waiting_ = false;
+};
+
+TEST_F(DocumentsTest, WhileAnAnalysisRunsRequestsAreAnsweredFromTheLastOne) {
+  HeldFileSystem disk(folder / "shared.inc");
+  LspSession session(folder.Path(), json::object(), &disk);
+  const std::string main = UriOf("main.asm");
+  const json query = {{"query", "extra"}};
+  session.Notify("textDocument/didOpen", Opened(main, kMain));
+  session.WaitForDiagnostics(main, 1);
+  disk.Hold();
+  std::string edited = kMain + "extra\n return\n";
+  session.Notify("textDocument/didChange", Changed(main, 2, edited));
+  session.Flush();
+  disk.WaitForReader();
+  const int before = session.Request("workspace/symbol", query);
+  session.WaitForResponse(before);
+  // Edits made while the analysis runs wait for it, and are then analysed as one.
+  edited.insert(edited.find(" bra"), " call nowhere\n");
+  session.Notify("textDocument/didChange", Changed(main, 3, edited));
+  const int meanwhile = session.Request("workspace/symbol", query);
+  session.WaitForResponse(meanwhile);
+  edited.insert(edited.find(" bra"), " call extra\n");
+  session.Notify("textDocument/didChange", Changed(main, 4, edited));
+  session.WaitForResponse(session.Request("workspace/symbol", query));
+  disk.Release();
+  session.WaitForDiagnostics(main, 4);
+  const int after = session.Request("workspace/symbol", query);
+  session.End();
+  session.Run();
+  EXPECT_EQ(session.Result(before), json::array());
+  EXPECT_EQ(session.Result(meanwhile), json::array());
+  ASSERT_EQ(session.Result(after).size(), 1u) << session.Result(after);
+  EXPECT_EQ(session.Result(after)[0]["location"]["range"]["start"]["line"], 8);
+  EXPECT_EQ(session.PublishedVersions(main), (std::vector<json>{1, 2, 4}));
+  EXPECT_EQ(session.Diagnostics(main).size(), 1u) << session.Diagnostics(main);
 }
 
 TEST_F(DocumentsTest, AnAssemblySourceThatIsIncludedIsNoProgramOfItsOwn) {
   folder.Write("main.asm", kMain + " include \"lib.asm\"\n");
   folder.Write("lib.asm", "lib_routine return\n");
   LspSession session(folder.Path());
+  session.WaitForDiagnostics(UriOf("main.asm"));
   const int command =
       session.Request("workspace/executeCommand",
                       {{"command", "plindo.stackDepth"}, {"arguments", {UriOf("lib.asm")}}});
@@ -145,6 +226,7 @@ TEST_F(DocumentsTest, AnAssemblySourceThatIsIncludedIsNoProgramOfItsOwn) {
 
 TEST_F(DocumentsTest, AnIncludeBelongsToEveryProgramThatIncludesIt) {
   LspSession session(folder.Path());
+  session.WaitForDiagnostics(UriOf("shared.inc"));
   const int references =
       session.Request("textDocument/references", {{"textDocument", {{"uri", UriOf("shared.inc")}}},
                                                   {"position", {{"line", 0}, {"character", 2}}},
@@ -167,6 +249,7 @@ TEST_F(DocumentsTest, TheStackLimitPassedIsAnErrorOnTheMainLabel) {
   TempFolder deep_folder;
   deep_folder.Write("deep.asm", deep);
   LspSession session(deep_folder.Path());
+  session.WaitForDiagnostics(Uri(deep_folder / "deep.asm"));
   session.End();
   session.Run();
   const json diagnostics = session.Diagnostics(Uri(deep_folder / "deep.asm"));
@@ -189,6 +272,7 @@ TEST(LspProjectTest, AProjectsModulesAreOneProgram) {
                "; program hierarchy\n extern delay\nmainline\n call delay\n bra mainline\n");
   folder.Write("app.X/delay.asm", " global delay\ndelay\n call tick\n return\ntick return\n");
   LspSession session(folder.Path());
+  session.WaitForDiagnostics(Uri(folder / "app.X/main.asm"));
   const int definition = session.Request(
       "textDocument/definition", {{"textDocument", {{"uri", Uri(folder / "app.X/main.asm")}}},
                                   {"position", {{"line", 3}, {"character", 7}}}});
@@ -247,6 +331,7 @@ TEST_P(SettingsTest, TheUpdateActionFollowsTheSettings) {
     session.Notify("workspace/didChangeConfiguration",
                    {{"settings", {{"plindo", GetParam().configuration}}}});
   }
+  session.WaitForDiagnostics(uri);
   const int id = session.Request(
       "textDocument/codeAction",
       {{"textDocument", {{"uri", uri}}},

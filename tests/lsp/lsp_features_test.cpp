@@ -1,10 +1,12 @@
 // Every feature of the server on the examples and on a program of two modules.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 
 #include "tests/lsp/lsp_session.h"
 #include "tests/support/cli_runner.h"
+#include "tests/support/mplab_project_file.h"
 #include "tests/support/temp_folder.h"
 
 namespace plindo {
@@ -32,7 +34,7 @@ std::map<std::string, json> RangesByName(const json& calls, const char* end) {
   return ranges;
 }
 
-/// A copy of example files in a temporary folder, main.asm open in the editor.
+/// A copy of example files in a temporary folder, main.asm open in the editor and analysed.
 class ExampleTest : public testing::Test {
  protected:
   void Open(const std::string& example, const std::vector<std::string>& names) {
@@ -45,6 +47,7 @@ class ExampleTest : public testing::Test {
     session->Notify("textDocument/didOpen",
                     {{"textDocument",
                       {{"uri", main_uri}, {"languageId", "asm"}, {"version", 1}, {"text", main}}}});
+    session->WaitForDiagnostics(main_uri, 1);
   }
 
   json At(int line, const std::string& word, int nth = 0) const {
@@ -104,15 +107,6 @@ TEST_F(StackcheckTest, ReferencesHonourIncludeDeclarationAcrossFiles) {
                                                   Location(Uri(folder / "config.inc"), 3, 0, 9)}));
 }
 
-TEST_F(StackcheckTest, HighlightsMarkTheDefinitionAndTheUsesInTheFile) {
-  const int id = session->Request("textDocument/documentHighlight", At(86, "delay"));
-  Finish();
-  EXPECT_EQ(session->Result(id), json::array({{{"range", Range(74, 24, 29)}, {"kind", 2}},
-                                              {{"range", Range(76, 24, 29)}, {"kind", 2}},
-                                              {{"range", Range(86, 24, 29)}, {"kind", 2}},
-                                              {{"range", Range(87, 0, 5)}, {"kind", 3}}}));
-}
-
 TEST_F(StackcheckTest, CallHierarchyShowsCallsAndTailJumpsWithTheirSites) {
   const int prepare = session->Request("textDocument/prepareCallHierarchy", At(79, "acknowledge"));
   Finish();
@@ -123,6 +117,7 @@ TEST_F(StackcheckTest, CallHierarchyShowsCallsAndTailJumpsWithTheirSites) {
   EXPECT_EQ(items[0]["selectionRange"], Range(79, 0, 11));
 
   LspSession calls(folder.Path());
+  calls.WaitForDiagnostics(main_uri);
   const int incoming = calls.Request("callHierarchy/incomingCalls", {{"item", items[0]}});
   json dispatch = items[0];
   dispatch["name"] = "dispatch";
@@ -155,40 +150,12 @@ TEST_F(StackcheckTest, HoverTellsDepthChainCallersAndValues) {
             "symbol — main.asm:16\n```asm\ncounter         equ     0x01\n```");
 }
 
-TEST_F(StackcheckTest, SymbolsListRoutinesWithTheirLabelsAndConstants) {
-  const int document = session->Request("textDocument/documentSymbol", Document());
-  const int workspace = session->Request("workspace/symbol", {{"query", "DELAY"}});
+TEST_F(StackcheckTest, WorkspaceSymbolsAreFoundByAnyPartOfTheirName) {
+  const int id = session->Request("workspace/symbol", {{"query", "DELAY"}});
   Finish();
-  std::vector<std::string> outline;
-  for (const json& symbol : session->Result(document)) {
-    std::string entry = symbol["name"].get<std::string>() + ":" + symbol["kind"].dump();
-    for (const json& child : symbol["children"]) entry += " " + child["name"].get<std::string>();
-    outline.push_back(entry);
-  }
-  EXPECT_EQ(outline, (std::vector<std::string>{
-                         "command:14", "counter:14", "ticks:14", "mainline:12 main_loop", "init:12",
-                         "read_command:12", "dispatch:12 cmd_led_on cmd_led_off cmd_blink",
-                         "acknowledge:12", "long_delay:12", "delay:12 delay_loop", "send_byte:12",
-                         "log_start:12", "hipriisr:12", "lopriisr:12"}));
   std::vector<std::string> found;
-  for (const json& symbol : session->Result(workspace)) found.push_back(symbol["name"]);
+  for (const json& symbol : session->Result(id)) found.push_back(symbol["name"]);
   EXPECT_EQ(found, (std::vector<std::string>{"long_delay", "delay", "delay_loop"}));
-}
-
-TEST_F(StackcheckTest, CodeLensesSitAboveEachRoutine) {
-  const int id = session->Request("textDocument/codeLens", Document());
-  Finish();
-  std::map<std::string, std::string> titles;
-  for (const json& lens : session->Result(id)) {
-    const int line = lens["range"]["start"]["line"];
-    titles[std::to_string(line + 1)] = lens["command"]["title"];
-    EXPECT_EQ(lens["command"]["command"], "plindo.stackDepth");
-    EXPECT_EQ(lens["command"]["arguments"], json::array({main_uri}));
-  }
-  EXPECT_EQ(titles["27"], "stack 4 · 0 callers");
-  EXPECT_EQ(titles["79"], "stack 1 · 2 callers");
-  EXPECT_EQ(titles["87"], "stack 0 · 2 callers");
-  EXPECT_EQ(titles.size(), 11u);
 }
 
 TEST_F(StackcheckTest, StackDepthCommandTellsWorstCaseAndDeepestChains) {
@@ -201,39 +168,6 @@ TEST_F(StackcheckTest, StackDepthCommandTellsWorstCaseAndDeepestChains) {
             "Deepest chain of mainline: mainline → init → log_start → long_delay → delay\n"
             "Deepest chain of lopriisr: lopriisr → acknowledge → send_byte\n"
             "Deepest chain of hipriisr: hipriisr");
-}
-
-/// Applies the edits of one file to its text (each a whole-line range).
-std::string Applied(std::string text, const json& edits) {
-  for (const json& edit : edits) {
-    auto offset = [&text](int line) {
-      std::size_t at = 0;
-      for (int i = 0; i < line; ++i) at = text.find('\n', at) + 1;
-      return at;
-    };
-    const std::size_t start = offset(edit["range"]["start"]["line"]);
-    const std::size_t end = offset(edit["range"]["end"]["line"]);
-    text.replace(start, end - start, edit["newText"].get<std::string>());
-  }
-  return text;
-}
-
-TEST_F(StackcheckTest, UpdateActionEditsAsTheCommandLineUpdates) {
-  const int id =
-      session->Request("textDocument/codeAction",
-                       {{"textDocument", {{"uri", main_uri}}},
-                        {"range", Range(1, 0, 0)},
-                        {"context", {{"diagnostics", json::array()}, {"only", {"source"}}}}});
-  Finish();
-  const json actions = session->Result(id);
-  ASSERT_EQ(actions.size(), 1u) << actions;
-  EXPECT_EQ(actions[0]["title"], "Update the program hierarchy");
-  EXPECT_EQ(actions[0]["kind"], "source.plindo.updateHierarchy");
-  const std::string edited = Applied(main, actions[0]["edit"]["changes"][main_uri]);
-  EXPECT_EQ(folder.Read("main.asm"), main);
-  const CliRun run = RunCliBinary("--flow --update " + (folder / "main.asm"));
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  EXPECT_EQ(edited, folder.Read("main.asm"));
 }
 
 TEST_F(StackcheckTest, NoActionIsOfferedForOtherKinds) {
@@ -276,6 +210,7 @@ TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheCallersLabel) {
   const int prepare = session->Request("textDocument/prepareCallHierarchy", At(65, "poll_button"));
   Finish();
   LspSession calls(folder.Path());
+  calls.WaitForDiagnostics(main_uri);
   const int outgoing =
       calls.Request("callHierarchy/outgoingCalls", {{"item", session->Result(prepare)[0]}});
   calls.End();
@@ -283,6 +218,208 @@ TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheCallersLabel) {
   EXPECT_EQ(RangesByName(calls.Result(outgoing), "to"),
             (std::map<std::string, json>{{"delay_ms", json::array({Range(65, 0, 11)})}}));
 }
+
+/// Applies the edits of one file to its text (each a whole-line range).
+std::string Applied(std::string text, const json& edits) {
+  for (const json& edit : edits) {
+    auto offset = [&text](int line) {
+      std::size_t at = 0;
+      for (int i = 0; i < line; ++i) at = text.find('\n', at) + 1;
+      return at;
+    };
+    const std::size_t start = offset(edit["range"]["start"]["line"]);
+    const std::size_t end = offset(edit["range"]["end"]["line"]);
+    text.replace(start, end - start, edit["newText"].get<std::string>());
+  }
+  return text;
+}
+
+/// A program whose document the features are asked about, and what each must answer.
+struct ProgramRow {
+  std::string name;
+  std::function<void(TempFolder&)> write;  // puts the program's files into the folder
+  std::string document;                    // the file asked about
+  int highlight_line;                      // where the highlights are asked for (from 1)
+  std::string highlight_word;
+  std::vector<std::string> highlights;  // "line:start-end kind" of each
+  std::map<int, std::string> lenses;    // the title above each routine, by its line
+  std::vector<std::string> outline;     // "name:kind child..." of each symbol
+  std::string project;                  // the MPLAB X project folder; "" for none
+};
+
+void CopyExample(TempFolder& folder, const std::string& example,
+                 const std::vector<std::string>& names) {
+  for (const std::string& name : names) {
+    folder.Write(name, ReadBytes(std::string(PLINDO_EXAMPLES_DIR) + "/" + example + "/" + name));
+  }
+}
+
+/// A project of two modules that share an include.
+void WriteModules(TempFolder& folder) {
+  folder.Write("app.X/nbproject/configurations.xml", kProjectFile);
+  folder.Write("app.X/main.asm",
+               "; program hierarchy\n"
+               " include \"defs.inc\"\n"
+               " extern delay\n"
+               "mainline\n"
+               " call delay\n"
+               " call settle\n"
+               " bra mainline\n"
+               "settle\n"
+               " movlw TICKS\n"
+               " call delay\n"
+               " return\n");
+  folder.Write("app.X/defs.inc", "TICKS equ 3\n");
+  folder.Write("app.X/delay.asm",
+               " include \"defs.inc\"\n"
+               " global delay\n"
+               "delay\n"
+               " call tick\n"
+               " return\n"
+               "tick\n"
+               " movlw TICKS\n"
+               " return\n");
+}
+
+class ProgramTest : public testing::TestWithParam<ProgramRow> {
+ protected:
+  ProgramTest() {
+    GetParam().write(folder);
+    text = folder.Read(GetParam().document);
+    uri = Uri(folder / GetParam().document);
+    session.Notify(
+        "textDocument/didOpen",
+        {{"textDocument", {{"uri", uri}, {"languageId", "asm"}, {"version", 1}, {"text", text}}}});
+    session.WaitForDiagnostics(uri, 1);
+  }
+
+  json Document() const { return {{"textDocument", {{"uri", uri}}}}; }
+
+  json Ask(const std::string& method, const json& params) {
+    const json answer = session.WaitForResponse(session.Request(method, params));
+    return answer.value("result", json());
+  }
+
+  TempFolder folder;
+  std::string text;
+  std::string uri;
+  LspSession session{folder.Path()};
+};
+
+TEST_P(ProgramTest, HighlightsMarkTheDefinitionAndTheUsesInTheFile) {
+  json at = Document();
+  at["position"] = PositionOf(text, GetParam().highlight_line, GetParam().highlight_word);
+  std::vector<std::string> highlights;
+  for (const json& highlight : Ask("textDocument/documentHighlight", at)) {
+    const json& range = highlight["range"];
+    highlights.push_back(std::to_string(range["start"]["line"].get<int>() + 1) + ":" +
+                         range["start"]["character"].dump() + "-" +
+                         range["end"]["character"].dump() + " " + highlight["kind"].dump());
+  }
+  EXPECT_EQ(highlights, GetParam().highlights);
+}
+
+TEST_P(ProgramTest, CodeLensesSitAboveEachRoutine) {
+  std::map<int, std::string> lenses;
+  for (const json& lens : Ask("textDocument/codeLens", Document())) {
+    lenses[lens["range"]["start"]["line"].get<int>() + 1] = lens["command"]["title"];
+    EXPECT_EQ(lens["command"]["command"], "plindo.showStackDepth");
+    EXPECT_EQ(lens["command"]["arguments"], json::array({uri}));
+  }
+  EXPECT_EQ(lenses, GetParam().lenses);
+}
+
+TEST_P(ProgramTest, SymbolsListRoutinesWithTheirLabelsAndConstants) {
+  std::vector<std::string> outline;
+  for (const json& symbol : Ask("textDocument/documentSymbol", Document())) {
+    std::string entry = symbol["name"].get<std::string>() + ":" + symbol["kind"].dump();
+    for (const json& child : symbol["children"]) entry += " " + child["name"].get<std::string>();
+    outline.push_back(entry);
+  }
+  EXPECT_EQ(outline, GetParam().outline);
+}
+
+TEST_P(ProgramTest, TheUpdateActionEditsAsTheCommandLineUpdates) {
+  json params = Document();
+  params["range"] = Range(1, 0, 0);
+  params["context"] = {{"diagnostics", json::array()}, {"only", {"source"}}};
+  const json actions = Ask("textDocument/codeAction", params);
+  ASSERT_EQ(actions.size(), 1u) << actions;
+  EXPECT_EQ(actions[0]["title"], "Update the program hierarchy");
+  EXPECT_EQ(actions[0]["kind"], "source.plindo.updateHierarchy");
+  const std::string edited = Applied(text, actions[0]["edit"]["changes"][uri]);
+  EXPECT_EQ(folder.Read(GetParam().document), text);
+  const std::string project =
+      GetParam().project.empty() ? "" : " --project " + (folder / GetParam().project);
+  const CliRun run =
+      RunCliBinary("--flow" + project + " --update " + (folder / GetParam().document));
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(edited, folder.Read(GetParam().document));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, ProgramTest,
+    testing::Values(ProgramRow{"Stackcheck",
+                               [](TempFolder& folder) {
+                                 CopyExample(folder, "stackcheck", {"main.asm", "config.inc"});
+                               },
+                               "main.asm",
+                               86,
+                               "delay",
+                               {"74:24-29 2", "76:24-29 2", "86:24-29 2", "87:0-5 3"},
+                               {{27, "stack 4 · 0 callers"},
+                                {34, "stack 3 · 1 caller"},
+                                {45, "stack 0 · 1 caller"},
+                                {55, "stack 1 · 1 caller"},
+                                {79, "stack 1 · 2 callers"},
+                                {85, "stack 1 · 1 caller"},
+                                {87, "stack 0 · 2 callers"},
+                                {94, "stack 0 · 2 callers"},
+                                {101, "stack 2 · 1 caller"},
+                                {109, "stack 0 · 0 callers"},
+                                {115, "stack 2 · 0 callers"}},
+                               {"command:14", "counter:14", "ticks:14", "mainline:12 main_loop",
+                                "init:12", "read_command:12",
+                                "dispatch:12 cmd_led_on cmd_led_off cmd_blink", "acknowledge:12",
+                                "long_delay:12", "delay:12 delay_loop", "send_byte:12",
+                                "log_start:12", "hipriisr:12", "lopriisr:12"},
+                               ""},
+                    ProgramRow{"Blinky",
+                               [](TempFolder& folder) {
+                                 CopyExample(folder, "blinky", {"main.asm", "macros.inc"});
+                               },
+                               "main.asm",
+                               76,
+                               "ms_count",
+                               {"14:0-8 3", "76:24-32 2", "79:24-32 2"},
+                               {{27, "stack 3 · 0 callers"},
+                                {35, "stack 1 · 1 caller"},
+                                {46, "stack 0 · 1 caller"},
+                                {53, "stack 0 · 1 caller"},
+                                {65, "stack 2 · 1 caller"},
+                                {75, "stack 1 · 3 callers"},
+                                {83, "stack 0 · 1 caller"},
+                                {92, "stack 2 · 1 caller"},
+                                {98, "stack 1 · 0 callers"},
+                                {103, "stack 0 · 1 caller"},
+                                {111, "stack 1 · 0 callers"},
+                                {116, "stack 0 · 1 caller"}},
+                               {"ms_count:14", "inner_count:14", "presses:14", "last_rx:14",
+                                "mainline:12 main_loop", "init:12", "init_timer:12", "init_uart:12",
+                                "poll_button:12 poll_done", "delay_ms:12 delay_ms_next",
+                                "delay_1ms:12 delay_1ms_loop", "delay_long:12", "hipriisr:12",
+                                "reload_timer:12", "lopriisr:12", "echo_byte:12"},
+                               ""},
+                    ProgramRow{"Modules",
+                               WriteModules,
+                               "app.X/main.asm",
+                               5,
+                               "delay",
+                               {"3:8-13 2", "5:6-11 2", "10:6-11 2"},
+                               {{4, "stack 3 · 0 callers"}, {8, "stack 2 · 1 caller"}},
+                               {"mainline:12", "settle:12"},
+                               "app.X"}),
+    [](const testing::TestParamInfo<ProgramRow>& row) { return row.param.name; });
 
 }  // namespace
 }  // namespace plindo

@@ -1,30 +1,88 @@
 #pragma once
 
+#include <condition_variable>
+#include <functional>
+#include <mutex>
+#include <optional>
+#include <streambuf>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "platform/file_system.h"
 
 namespace plindo {
 
 using nlohmann::json;
 
-/// A conversation with the language server: messages queued, framed as the editor frames
-/// them, then read by the server in one go; its answers parsed back.
+/// The editor's side of the server's input: reading waits until bytes come or it is closed.
+class PipeInput : public std::streambuf {
+ public:
+  void Write(const std::string& bytes);
+  void Close();
+
+ protected:
+  int_type underflow() override;
+  std::streamsize showmanyc() override;
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::string queued_;
+  std::string reading_;
+  bool closed_ = false;
+};
+
+/// The server's output, parsed into messages as each one is flushed.
+class WatchedOutput : public std::streambuf {
+ public:
+  /// Waits until a message is `wanted`; false when none is within half a minute.
+  bool WaitFor(const std::function<bool(const json&)>& wanted);
+  std::vector<json> Messages() const;
+
+ protected:
+  int_type overflow(int_type c) override;
+  std::streamsize xsputn(const char* bytes, std::streamsize count) override;
+  int sync() override;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable flushed_;
+  std::string written_;
+  std::vector<json> messages_;
+};
+
+/// A conversation with the language server, which runs on a thread of its own: messages are
+/// queued, framed as the editor frames them, and handed over in one go when the test waits
+/// for something or runs the session to its end.
 class LspSession {
  public:
-  /// Starts with initialize (rootUri `root`, the given initialization options) and initialized.
-  explicit LspSession(const std::string& root, const json& options = json::object());
+  /// Starts with initialize (rootUri `root`, the given initialization options) and
+  /// initialized; the server reads `disk`, or the real disk when none is given.
+  explicit LspSession(const std::string& root, const json& options = json::object(),
+                      FileSystem* disk = nullptr);
+  ~LspSession();
+  LspSession(const LspSession&) = delete;
+  LspSession& operator=(const LspSession&) = delete;
 
   /// Queues a request; returns its id.
   int Request(const std::string& method, const json& params);
   void Notify(const std::string& method, const json& params);
   /// Queues bytes as they stand, header and all.
-  void Raw(const std::string& bytes) { input_ += bytes; }
+  void Raw(const std::string& bytes) { queued_ += bytes; }
   /// Queues shutdown and exit.
   void End();
 
-  /// Runs the server over everything queued.
+  /// Hands over what is queued.
+  void Flush();
+  /// Hands over what is queued and waits until diagnostics are published for `uri` (for
+  /// that version of the document, when given): the analysis that read it has finished.
+  void WaitForDiagnostics(const std::string& uri, std::optional<int> version = std::nullopt);
+  /// Hands over what is queued and waits for the answer to request `id`.
+  json WaitForResponse(int id);
+  /// Hands over what is queued, ends the input and waits until the server has returned.
   void Run();
 
   /// The answer to request `id` (null when there is none).
@@ -34,15 +92,20 @@ class LspSession {
   std::vector<json> Unnumbered() const;
   /// The diagnostics published last for `uri`.
   json Diagnostics(const std::string& uri) const;
-  /// How many times diagnostics were published for `uri`.
-  int Publications(const std::string& uri) const;
+  /// The document versions of the diagnostics published for `uri`, in order (null: none).
+  std::vector<json> PublishedVersions(const std::string& uri) const;
   int ExitCode() const { return exit_code_; }
 
  private:
-  std::string input_;
+  void Wait(const std::string& what, const std::function<bool(const json&)>& wanted);
+
+  std::string queued_;
   int next_id_ = 1;
-  std::vector<json> output_;
+  PipeInput input_;
+  WatchedOutput output_;
+  RealFileSystem real_disk_;
   int exit_code_ = -1;
+  std::thread server_;
 };
 
 /// The framed form of a message body.

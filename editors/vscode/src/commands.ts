@@ -48,21 +48,34 @@ export async function updateProgramHierarchy(client: LanguageClient): Promise<vo
   }
 }
 
-/** Shows the server's worst case of the return stack, with its chain, in the channel. */
+/**
+ * Shows the server's worst case of the return stack, with its chain, in the channel: of the
+ * file a code lens names (its URI as the server wrote it), else of the active file.
+ */
 export async function showStackDepth(
   client: LanguageClient,
   channel: vscode.OutputChannel,
+  lensUri?: unknown,
 ): Promise<void> {
-  const document = activeAssemblyDocument();
-  if (document === undefined) return;
+  let uri: string;
+  let name: string;
+  if (typeof lensUri === 'string') {
+    uri = lensUri;
+    name = path.basename(vscode.Uri.parse(lensUri).fsPath);
+  } else {
+    const document = activeAssemblyDocument();
+    if (document === undefined) return;
+    uri = client.code2ProtocolConverter.asUri(document.uri);
+    name = nameOf(document);
+  }
   const answer: unknown = await client.sendRequest(ExecuteCommandRequest.type, {
     command: stackDepthCommand,
-    arguments: [client.code2ProtocolConverter.asUri(document.uri)],
+    arguments: [uri],
   });
   const text = (answer as { text?: unknown } | null)?.text;
   if (typeof text !== 'string') {
     void vscode.window.showErrorMessage(
-      `Plindo: the language server gave no stack depth for ${nameOf(document)}.`,
+      `Plindo: the language server gave no stack depth for ${name}.`,
     );
     return;
   }

@@ -51,14 +51,16 @@ async function stop(): Promise<void> {
 }
 
 /** Runs a command with the running client, or says why there is none. */
-function withClient(run: (client: LanguageClient) => Promise<void>): () => Promise<void> {
-  return async () => {
+function withClient(
+  run: (client: LanguageClient, ...args: unknown[]) => Promise<void>,
+): (...args: unknown[]) => Promise<void> {
+  return async (...args: unknown[]) => {
     if (client === undefined) {
       void vscode.window.showErrorMessage(notRunning);
       return;
     }
     try {
-      await run(client);
+      await run(client, ...args);
     } catch (error) {
       void vscode.window.showErrorMessage(`Plindo: ${messageOf(error)}`);
     }
@@ -75,7 +77,8 @@ export function activate(context: vscode.ExtensionContext): void {
     ),
     vscode.commands.registerCommand(
       'plindo.showStackDepth',
-      withClient((running) => showStackDepth(running, channel)),
+      // A code lens passes the URI of its file.
+      withClient((running, uri) => showStackDepth(running, channel, uri)),
     ),
     vscode.workspace.onDidChangeConfiguration(async (event) => {
       if (!event.affectsConfiguration(`${section}.serverPath`)) return;
