@@ -134,8 +134,15 @@ QLayout* frmHierarchy::BuildFilterRow(QWidget* tab) {
   cmdExpandAll->setObjectName(QStringLiteral("cmdExpandAll"));
   cmdCollapseAll = new QPushButton(QStringLiteral("C&ollapse All"), tab);
   cmdCollapseAll->setObjectName(QStringLiteral("cmdCollapseAll"));
-  connect(cmdExpandAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::expandAll);
-  connect(cmdCollapseAll, &QPushButton::clicked, tvwHierarchy, &QTreeView::collapseAll);
+  // expandAll and collapseAll emit no expanded or collapsed, so the columns are fitted here.
+  connect(cmdExpandAll, &QPushButton::clicked, this, [this] {
+    tvwHierarchy->expandAll();
+    FitColumns();
+  });
+  connect(cmdCollapseAll, &QPushButton::clicked, this, [this] {
+    tvwHierarchy->collapseAll();
+    FitColumns();
+  });
   lblMatches = new QLabel(tab);
   lblMatches->setObjectName(QStringLiteral("lblMatches"));
   auto* row = new QHBoxLayout;

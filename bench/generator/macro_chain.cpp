@@ -1,17 +1,11 @@
 #include "bench/generator/macro_chain.h"
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "bench/generator/single_file.h"
 
 namespace plindo::gen {
 namespace {
-
-void AddLine(std::string& text, const std::string& line, ProjectSummary& summary) {
-  text += line;
-  text += "\r\n";
-  ++summary.lines;
-}
 
 void AddMacro(std::string& text, const MacroChainOptions& options, int i, ProjectSummary& summary) {
   const std::string parameter = options.pass_parameter ? " target" : "";
@@ -46,11 +40,7 @@ ProjectSummary GenerateMacroChain(const MacroChainOptions& options) {
   AddLine(text, "leaf", summary);
   AddLine(text, "\treturn", summary);
   AddLine(text, "\tend", summary);
-  std::filesystem::create_directories(options.out);
-  std::ofstream stream(std::filesystem::path(options.out) / "main.asm",
-                       std::ios::binary | std::ios::trunc);
-  stream << text;
-  if (!stream.flush()) throw std::runtime_error("cannot write " + options.out + "/main.asm");
+  WriteMainFile(options.out, text);
   summary.files = 1;
   summary.macros = options.macros;
   summary.routines = 2;

@@ -1,8 +1,8 @@
 #include "bench/generator/plain_runs.h"
 
-#include <filesystem>
-#include <fstream>
 #include <stdexcept>
+
+#include "bench/generator/single_file.h"
 
 namespace plindo::gen {
 namespace {
@@ -13,12 +13,6 @@ constexpr long kRunLength = 24;       // plain instructions between two branches
 constexpr const char* kPlain[] = {"\tmovlw\t0x2A",       "\tmovwf\t0x20, A",
                                   "\taddwf\t0x21, F, A", "\tiorwf\t0x22, W, A",
                                   "\txorwf\t0x23, F, A", "\tincf\t0x24, F, A"};
-
-void AddLine(std::string& text, const std::string& line, ProjectSummary& summary) {
-  text += line;
-  text += "\r\n";
-  ++summary.lines;
-}
 
 }  // namespace
 
@@ -46,11 +40,7 @@ ProjectSummary GeneratePlainRuns(const PlainRunsOptions& options) {
     AddLine(text, "\treturn", summary);
   }
   AddLine(text, "\tend", summary);
-  std::filesystem::create_directories(options.out);
-  std::ofstream stream(std::filesystem::path(options.out) / "main.asm",
-                       std::ios::binary | std::ios::trunc);
-  stream << text;
-  if (!stream.flush()) throw std::runtime_error("cannot write " + options.out + "/main.asm");
+  WriteMainFile(options.out, text);
   summary.files = 1;
   summary.routines = static_cast<int>(routines) + 1;
   summary.labels = summary.routines;

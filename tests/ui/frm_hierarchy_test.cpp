@@ -481,6 +481,12 @@ void FrmHierarchyTest::theColumnsFitTheirContent() {
           3 * tree->indentation() + tree->fontMetrics().horizontalAdvance(longest));
   tree->collapse(e);
   QCOMPARE(tree->columnWidth(kNameColumn), closed);
+
+  // The buttons that open and close every row fit the columns too.
+  Child<QPushButton>("cmdExpandAll")->click();
+  QVERIFY(tree->columnWidth(kNameColumn) > closed);
+  Child<QPushButton>("cmdCollapseAll")->click();
+  QVERIFY(tree->columnWidth(kNameColumn) < closed);
 }
 
 void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
