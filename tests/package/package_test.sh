@@ -76,12 +76,23 @@ step "the unpacked plindo-cli gives the example's hierarchy"
 lsp=$root/usr/bin/plindo-lsp
 [[ $("$lsp" --version) == "plindo-lsp $version" ]] || fail "plindo-lsp --version is wrong"
 frame() { printf 'Content-Length: %d\r\n\r\n%s' "${#1}" "$1"; }
-answers=$({
-  frame '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"rootUri":"file://'"$tmp/blinky"'"}}'
-  frame '{"jsonrpc":"2.0","method":"initialized","params":{}}'
-  frame '{"jsonrpc":"2.0","id":2,"method":"shutdown"}'
-  frame '{"jsonrpc":"2.0","method":"exit"}'
-} | "$lsp") || fail "the unpacked plindo-lsp did not end with 0"
+# The server analyses on a thread of its own: the session ends once the example's diagnostics
+# have come (or ten seconds have passed), so that they are there to check.
+mkfifo "$tmp/lsp-in"
+"$lsp" <"$tmp/lsp-in" >"$tmp/lsp-out" &
+lsp_pid=$!
+exec 3>"$tmp/lsp-in"
+frame '{"jsonrpc":"2.0","id":1,"method":"initialize","params":{"rootUri":"file://'"$tmp/blinky"'"}}' >&3
+frame '{"jsonrpc":"2.0","method":"initialized","params":{}}' >&3
+for _ in $(seq 100); do
+  grep -q '"uri":"file://'"$tmp/blinky/main.asm"'"' "$tmp/lsp-out" && break
+  sleep 0.1
+done
+frame '{"jsonrpc":"2.0","id":2,"method":"shutdown"}' >&3
+frame '{"jsonrpc":"2.0","method":"exit"}' >&3
+exec 3>&-
+wait "$lsp_pid" || fail "the unpacked plindo-lsp did not end with 0"
+answers=$(<"$tmp/lsp-out")
 [[ $answers == *'"name":"plindo-lsp"'* ]] || fail "the unpacked plindo-lsp did not answer initialize"
 [[ $answers == *'"uri":"file://'"$tmp/blinky/main.asm"'"'* ]] ||
   fail "the unpacked plindo-lsp did not analyse the example"
