@@ -1,17 +1,42 @@
 #include "lsp/analysis_worker.h"
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
+
+#include "engine/common/source_kinds.h"
 
 namespace plindo {
 namespace {
 
+std::shared_ptr<const ProgramAnalysis> Analyze(AnalysisRequest& request, const Program& program) {
+  return std::make_shared<const ProgramAnalysis>(
+      AnalyzeProgram(request.files, program, request.settings.classic, request.utf16));
+}
+
+bool Reads(const Analyses& analyses, const std::string& path) {
+  for (const std::shared_ptr<const ProgramAnalysis>& analysis : analyses) {
+    if (analysis->FileIndex(path) >= 0) return true;
+  }
+  return false;
+}
+
+/// Every open document gets an analysis: one that no program of the workspace reads (no
+/// folder open, a file outside it or too deep in it) is a program of its own.
+void AddLoneDocuments(Analyses& analyses, AnalysisRequest& request) {
+  for (const std::string& path : request.files.DocumentPaths()) {
+    if (Reads(analyses, path)) continue;
+    analyses.push_back(Analyze(request, LoneProgram(path, request.settings)));
+  }
+}
+
 Analyses AnalyzeWorkspace(AnalysisRequest& request) {
   Analyses analyses;
-  if (request.root.empty()) return analyses;
-  for (const Program& program : FindPrograms(request.files, request.root, request.settings)) {
-    analyses.push_back(std::make_shared<const ProgramAnalysis>(
-        AnalyzeProgram(request.files, program, request.settings.classic)));
+  if (!request.root.empty()) {
+    for (const Program& program : FindPrograms(request.files, request.root, request.settings))
+      analyses.push_back(Analyze(request, program));
   }
+  AddLoneDocuments(analyses, request);
   return analyses;
 }
 
@@ -28,12 +53,19 @@ Analyses Reanalyze(const Analyses& before, AnalysisRequest& request) {
       if (after[i]->FileIndex(path) < 0) continue;
       known = true;
       if (done[i]) continue;
-      after[i] = std::make_shared<const ProgramAnalysis>(
-          AnalyzeProgram(request.files, after[i]->program, request.settings.classic));
+      after[i] = Analyze(request, after[i]->program);
       done[i] = true;
     }
     if (!known && IsAssemblySource(path)) return AnalyzeWorkspace(request);
   }
+  // A lone document that was closed goes with its program.
+  after.erase(std::remove_if(after.begin(), after.end(),
+                             [&request](const std::shared_ptr<const ProgramAnalysis>& analysis) {
+                               return analysis->program.lone &&
+                                      !request.files.Document(analysis->chosen_path);
+                             }),
+              after.end());
+  AddLoneDocuments(after, request);
   return after;
 }
 
@@ -43,6 +75,7 @@ void AnalysisRequest::Merge(AnalysisRequest newer) {
   files = std::move(newer.files);
   root = std::move(newer.root);
   settings = std::move(newer.settings);
+  utf16 = newer.utf16;
   rediscover = rediscover || newer.rediscover;
   changed.merge(newer.changed);
 }
@@ -77,6 +110,16 @@ std::shared_ptr<const Analyses> AnalysisWorker::Latest() const {
   return latest_;
 }
 
+void AnalysisWorker::WaitForVersion(const std::string& path, int64_t version) {
+  // Bounded all the same: an answer from older places is better than none at all.
+  constexpr auto kPatience = std::chrono::seconds(30);
+  std::unique_lock lock(mutex_);
+  finished_run_.wait_for(lock, kPatience, [&] {
+    const auto found = latest_versions_.find(path);
+    return stopping_ || (found != latest_versions_.end() && found->second >= version);
+  });
+}
+
 std::optional<AnalysisRequest> AnalysisWorker::Next() {
   std::unique_lock lock(mutex_);
   wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
@@ -90,11 +133,16 @@ void AnalysisWorker::Work() {
   while (std::optional<AnalysisRequest> request = Next()) {
     // Only this thread replaces the latest analyses, so they are read here without a lock.
     auto analyses = std::make_shared<const Analyses>(Reanalyze(*latest_, *request));
+    std::map<std::string, int64_t> versions;
+    for (const std::string& path : request->files.DocumentPaths())
+      versions[path] = request->files.Version(path).value_or(0);
     {
       const std::lock_guard lock(mutex_);
       latest_ = analyses;
+      latest_versions_ = std::move(versions);
       if (stopping_) return;
     }
+    finished_run_.notify_all();
     finished_(*analyses, request->files);
   }
 }

@@ -2,6 +2,7 @@
 
 #include <condition_variable>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -21,6 +22,7 @@ struct AnalysisRequest {
   OverlayFileSystem files;
   std::string root;
   ServerSettings settings;
+  bool utf16 = true;              // columns count UTF-16 code units, else bytes
   bool rediscover = false;        // look for the programs of the workspace again
   std::set<std::string> changed;  // the paths of the documents changed
 
@@ -46,6 +48,9 @@ class AnalysisWorker {
   void Post(AnalysisRequest request);
   /// The analyses of the last finished run; none before the first.
   std::shared_ptr<const Analyses> Latest() const;
+  /// Waits until the last finished run has read version `version` of the open document
+  /// `path` (or a later one), so that its places are those of the editor's text.
+  void WaitForVersion(const std::string& path, int64_t version);
 
  private:
   void Work();
@@ -55,9 +60,11 @@ class AnalysisWorker {
   Finished finished_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable finished_run_;
   std::optional<AnalysisRequest> pending_;
   bool stopping_ = false;
   std::shared_ptr<const Analyses> latest_ = std::make_shared<const Analyses>();
+  std::map<std::string, int64_t> latest_versions_;  // of the open documents the run read
   std::thread thread_;  // last, so that it starts once the members above are there
 };
 

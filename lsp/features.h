@@ -62,6 +62,11 @@ std::string StackDepthText(const ProgramAnalysis& analysis);
 /// "Update the program hierarchy" on the chosen file of a program that holds the marker line.
 json HierarchyActions(const DocumentPrograms& document, OverlayFileSystem& files);
 
+/// Macros, conditional blocks (each branch) and routines, by whole lines.
+json FoldingRanges(const DocumentPrograms& document, OverlayFileSystem& files);
+/// A link on each include's name to the file it names.
+json DocumentLinks(const DocumentPrograms& document);
+
 /// The diagnostics of every file of the programs, by URI; files without any get [].
 void CollectDiagnostics(const ProgramAnalysis& analysis, std::map<std::string, json>& by_uri);
 

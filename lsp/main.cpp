@@ -51,6 +51,9 @@ int main(int argc, char** argv) {
     }
   }
   std::ios::sync_with_stdio(false);
+  // Reading must not flush the output: the analysis thread writes to it under the send lock,
+  // which a flush from the reading thread would not take.
+  std::cin.tie(nullptr);
   plindo::RealFileSystem disk;
   return plindo::RunServer(std::cin, std::cout, disk, WatchClient);
 }

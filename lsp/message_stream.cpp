@@ -94,7 +94,9 @@ bool NestsDeeperThan(std::string_view text, int limit) {
 
 void WriteMessage(std::ostream& out, const nlohmann::json& message) {
   const std::string body = message.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  out << "Content-Length: " << body.size() << "\r\n\r\n" << body;
+  // One write of the whole frame, so that the header never leaves without its body.
+  const std::string frame = "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+  out.write(frame.data(), static_cast<std::streamsize>(frame.size()));
   out.flush();
 }
 

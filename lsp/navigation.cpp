@@ -129,4 +129,17 @@ json Highlights(const DocumentPrograms& document, const json& params) {
   return highlights;
 }
 
+json DocumentLinks(const DocumentPrograms& document) {
+  json links = json::array();
+  if (document.analyses.empty()) return links;
+  const CrossReference& index = document.analyses.front()->index;
+  for (const NameOccurrence& occurrence : index.occurrences) {
+    const NamedThing& thing = index.names[occurrence.name];
+    if (occurrence.place.file != document.files.front() || thing.kind != NameKind::kInclude)
+      continue;
+    links.push_back({{"range", RangeOf(occurrence.place)}, {"target", UriOfPath(thing.name)}});
+  }
+  return links;
+}
+
 }  // namespace plindo

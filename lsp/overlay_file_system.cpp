@@ -45,6 +45,12 @@ const std::string* OverlayFileSystem::Document(const std::string& path) const {
   return document == nullptr ? nullptr : document->text.get();
 }
 
+std::vector<std::string> OverlayFileSystem::DocumentPaths() const {
+  std::vector<std::string> paths;
+  for (const auto& [path, document] : documents_) paths.push_back(path);
+  return paths;
+}
+
 std::optional<int64_t> OverlayFileSystem::Version(const std::string& path) const {
   const OpenDocument* document = Find(path);
   if (document == nullptr) return std::nullopt;

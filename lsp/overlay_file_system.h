@@ -22,6 +22,8 @@ class OverlayFileSystem : public FileSystem {
   void Close(const std::string& path);
   /// The text of an open document, nullptr when `path` is not open.
   const std::string* Document(const std::string& path) const;
+  /// The paths of the open documents.
+  std::vector<std::string> DocumentPaths() const;
   /// The editor's version of an open document, none when `path` is not open.
   std::optional<int64_t> Version(const std::string& path) const;
 

@@ -5,6 +5,7 @@
 #include "engine/run/process_file.h"
 #include "lsp/no_clipboard.h"
 #include "lsp/uri.h"
+#include "lsp/utf16_columns.h"
 
 namespace plindo {
 namespace {
@@ -45,7 +46,8 @@ int32_t ProgramAnalysis::Routine(const std::string& name) const {
   return -1;
 }
 
-ProgramAnalysis AnalyzeProgram(FileSystem& files, const Program& program, bool classic) {
+ProgramAnalysis AnalyzeProgram(FileSystem& files, const Program& program, bool classic,
+                               bool utf16) {
   ProgramAnalysis analysis;
   analysis.program = program;
   analysis.chosen_path = PlainPath(JoinPath(program.folder, program.file));
@@ -64,9 +66,12 @@ ProgramAnalysis AnalyzeProgram(FileSystem& files, const Program& program, bool c
   RunContext ctx(settings, files, host);
   try {
     analysis.index = BuildCrossReference(ctx, read);
+    if (utf16) CountColumnsInUtf16(files, analysis.index);
   } catch (const std::exception&) {
-    // A file that went away since the run leaves the program without names; the run's
-    // own failure tells the user.
+    // A file that went away since the run leaves the program without names, but with its
+    // files, where the run's places point.
+    analysis.index = CrossReference{};
+    analysis.index.files = read;
   }
   return analysis;
 }

@@ -36,7 +36,8 @@ struct ProgramAnalysis {
 using Analyses = std::vector<std::shared_ptr<const ProgramAnalysis>>;
 
 /// Runs the flow analysis of `program` (and the classic one when `classic`), writing
-/// nothing, and indexes its names.
-ProgramAnalysis AnalyzeProgram(FileSystem& files, const Program& program, bool classic);
+/// nothing, and indexes its names, their columns in UTF-16 code units when `utf16`, else in
+/// bytes.
+ProgramAnalysis AnalyzeProgram(FileSystem& files, const Program& program, bool classic, bool utf16);
 
 }  // namespace plindo

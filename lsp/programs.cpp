@@ -7,22 +7,36 @@
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
 #include "engine/common/include_files.h"
+#include "engine/common/source_kinds.h"
 #include "engine/common/text.h"
 #include "engine/flow/flow_line.h"
 #include "engine/project/mplab_project.h"
 #include "engine/project/project_run.h"
+#include "lsp/path_pattern.h"
 #include "lsp/uri.h"
 #include "platform/mplab_path.h"
 
 namespace plindo {
 namespace {
 
-// Folders deeper than this below the workspace are not searched for programs.
-constexpr int kMaxFolderDepth = 4;
+// Folders deeper than this below the workspace are not searched for programs; a document
+// opened deeper still is analysed on its own.
+constexpr int kMaxFolderDepth = 8;
 
 std::string StringOr(const nlohmann::json& section, const char* name, const std::string& other) {
   const auto found = section.find(name);
   return found != section.end() && found->is_string() ? found->get<std::string>() : other;
+}
+
+/// The strings of an array member; none when it is missing or no array.
+std::vector<std::string> StringsOf(const nlohmann::json& section, const char* name) {
+  std::vector<std::string> strings;
+  const auto found = section.find(name);
+  if (found == section.end() || !found->is_array()) return strings;
+  for (const nlohmann::json& item : *found) {
+    if (item.is_string()) strings.push_back(item.get<std::string>());
+  }
+  return strings;
 }
 
 struct Listing {
@@ -66,13 +80,45 @@ void AddIncludedNames(FileSystem& files, const std::string& path, std::set<std::
 
 std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
 
-}  // namespace
-
-bool IsAssemblySource(const std::string& name) {
-  const std::string lower = ToLowerAscii(name);
-  return (lower.size() > 4 && lower.ends_with(".asm")) ||
-         (lower.size() > 2 && lower.ends_with(".s"));
+/// Whether a file's text has a label `lower_name` (in any letter case).
+bool DefinesLabel(FileSystem& files, const std::string& path, const std::string& lower_name) {
+  try {
+    LineReader lines(files, path);
+    std::string_view line;
+    while (lines.Next(line)) {
+      if (ToLowerAscii(SplitLine(line).label) == lower_name) return true;
+    }
+  } catch (const PlindoError&) {
+    // A module that cannot be read is not where the program starts; its run says why.
+  }
+  return false;
 }
+
+/// The sources the patterns name, in the order of the patterns, each once; a pattern that is
+/// a file's path names it, whatever its name ends in.
+std::vector<std::string> ModuleSources(FileSystem& files, const std::string& root,
+                                       const std::vector<std::string>& patterns,
+                                       const std::vector<std::string>& sources) {
+  std::vector<std::string> modules;
+  auto add = [&modules](const std::string& path) {
+    if (std::find(modules.begin(), modules.end(), path) == modules.end()) modules.push_back(path);
+  };
+  const std::string folder = PlainPath(root) + "/";
+  for (const std::string& pattern : patterns) {
+    const bool absolute = !pattern.empty() && (pattern.front() == '/' || pattern.find(':') == 1);
+    const std::string full = PlainPath(absolute ? pattern : folder + pattern);
+    if (pattern.find_first_of("*?") == std::string::npos) {
+      if (files.IsFile(full)) add(full);
+      continue;
+    }
+    for (const std::string& source : sources) {
+      if (MatchesPattern(full, source)) add(source);
+    }
+  }
+  return modules;
+}
+
+}  // namespace
 
 ServerSettings ReadServerSettings(const nlohmann::json& section) {
   ServerSettings read;
@@ -80,6 +126,8 @@ ServerSettings ReadServerSettings(const nlohmann::json& section) {
   settings.bAutoUpdate = false;
   settings.bFlowAnalysis = true;
   settings.sMplabPath = GetMplabPath();
+  // The editor shows every routine, whether the entry labels reach it or not.
+  settings.every_label_routine = true;
   if (!section.is_object()) return read;
   settings.sMainLabel = ToLowerAscii(StringOr(section, "main", settings.sMainLabel));
   settings.sIntLabel = ToLowerAscii(StringOr(section, "int", settings.sIntLabel));
@@ -91,13 +139,16 @@ ServerSettings ReadServerSettings(const nlohmann::json& section) {
     settings.dialect = RulesOf(*dialect).name;
   }
   read.classic = StringOr(section, "analysis", "flow") == "classic";
-  const auto folders = section.find("includeFolders");
-  if (folders != section.end() && folders->is_array()) {
-    for (const nlohmann::json& folder : *folders) {
-      if (folder.is_string()) settings.include_folders.push_back(folder.get<std::string>());
-    }
-  }
+  settings.include_folders = StringsOf(section, "includeFolders");
+  read.modules = StringsOf(section, "modules");
+  for (const std::string& entry : StringsOf(section, "entries"))
+    settings.entries.push_back(ToLowerAscii(entry));
   return read;
+}
+
+Program LoneProgram(const std::string& path, const ServerSettings& settings) {
+  const std::string plain = PlainPath(path);
+  return {plain.substr(0, plain.find_last_of('/')), NameOf(plain), settings.settings, true};
 }
 
 std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
@@ -120,6 +171,21 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
     } catch (const PlindoError&) {
       // A project that cannot be read leaves its sources to stand as programs of their own.
     }
+  }
+  const std::vector<std::string> modules =
+      ModuleSources(files, root, settings.modules, listing.sources);
+  if (!modules.empty()) {
+    // The module of the main label is the chosen file: the one the hierarchy block goes in.
+    std::vector<std::string> ordered = modules;
+    const auto main = std::find_if(ordered.begin(), ordered.end(), [&](const std::string& path) {
+      return DefinesLabel(files, path, settings.settings.sMainLabel);
+    });
+    if (main != ordered.end()) std::rotate(ordered.begin(), main, main + 1);
+    Program program{"", NameOf(ordered.front()), settings.settings};
+    program.folder = ordered.front().substr(0, ordered.front().find_last_of('/'));
+    program.settings.modules.assign(ordered.begin() + 1, ordered.end());
+    in_projects.insert(modules.begin(), modules.end());
+    programs.push_back(std::move(program));
   }
   std::set<std::string> included;
   for (const std::string& source : listing.sources) AddIncludedNames(files, source, included);

@@ -26,8 +26,10 @@ NamePlace RoutinePlace(const ProgramAnalysis& analysis, int32_t routine) {
 }
 
 std::string DepthText(const FlowRoutine& routine) {
-  if (!routine.bounded) return "unbounded";
-  return (routine.lower_bound ? "at least " : "") + std::to_string(routine.depth);
+  std::string text = !routine.bounded
+                         ? "unbounded"
+                         : (routine.lower_bound ? "at least " : "") + std::to_string(routine.depth);
+  return routine.reached ? text : text + " (unreached)";
 }
 
 std::vector<int32_t> Callers(const ProgramAnalysis& analysis, int32_t routine) {

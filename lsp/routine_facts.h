@@ -14,7 +14,8 @@ namespace plindo {
 const FlowRoutine& RoutineOf(const ProgramAnalysis& analysis, int32_t routine);
 /// Where its label stands: the whole line when the label is not found in the text.
 NamePlace RoutinePlace(const ProgramAnalysis& analysis, int32_t routine);
-/// Its depth: "3", "at least 3" where the stack is changed by hand below it, "unbounded".
+/// Its depth: "3", "at least 3" where the stack is changed by hand below it, "unbounded";
+/// "3 (unreached)" when no entry label reaches it, the depth below it alone.
 std::string DepthText(const FlowRoutine& routine);
 /// The routines that call it or jump to it, in the order of the text.
 std::vector<int32_t> Callers(const ProgramAnalysis& analysis, int32_t routine);

@@ -1,5 +1,6 @@
 #include "lsp/server.h"
 
+#include <initializer_list>
 #include <istream>
 #include <ostream>
 
@@ -26,9 +27,7 @@ struct RequestError {
   std::string message;
 };
 
-/// Columns count bytes: exact where the editor counts them so too (UTF-8), and the same as
-/// UTF-16's code units on the lines that hold only ASCII before a name, which is where names
-/// stand in practice.
+/// UTF-8 where the editor offers it, as the index counts bytes; else the protocol's default.
 std::string PositionEncoding(const json& params) {
   const json general =
       params.value("capabilities", json::object()).value("general", json::object());
@@ -36,6 +35,16 @@ std::string PositionEncoding(const json& params) {
     if (encoding == "utf-8") return "utf-8";
   }
   return "utf-16";
+}
+
+/// The editor's capability at `path` (names of nested objects), false when it is not there.
+bool Capable(const json& params, std::initializer_list<const char*> path) {
+  const json* at = &params;
+  for (const char* name : path) {
+    if (!at->is_object() || !at->contains(name)) return false;
+    at = &(*at)[name];
+  }
+  return at->is_boolean() && at->get<bool>();
 }
 
 json Capabilities(const std::string& encoding) {
@@ -50,6 +59,8 @@ json Capabilities(const std::string& encoding) {
           {"documentSymbolProvider", true},
           {"workspaceSymbolProvider", true},
           {"codeLensProvider", {{"resolveProvider", false}}},
+          {"foldingRangeProvider", true},
+          {"documentLinkProvider", {{"resolveProvider", false}}},
           {"codeActionProvider", {{"codeActionKinds", json::array({kUpdateKind})}}},
           {"executeCommandProvider", {{"commands", json::array({kStackDepthCommand})}}}};
 }
@@ -138,8 +149,10 @@ void Server::RejectHeader() { Fail(nullptr, kParseError, "the header names no Co
 
 void Server::Dispatch(const json& message) {
   if (!message.is_object() || !message.contains("method") || !message["method"].is_string()) {
-    // A response to a request of ours carries no method: nothing to do with it.
-    if (message.is_object() && (message.contains("result") || message.contains("error"))) return;
+    if (message.is_object() && (message.contains("result") || message.contains("error"))) {
+      Answered(message);
+      return;
+    }
     Fail(message.is_object() ? message.value("id", json()) : json(), kInvalidRequest,
          "the message is no request");
     return;
@@ -160,6 +173,7 @@ void Server::Dispatch(const json& message) {
     if (!initialized_ && method != "initialize") {
       throw RequestError{kServerNotInitialized, "initialize comes first"};
     }
+    WaitForDocument(params);
     // The analyses stay alive while the answer points into them, even when a newer run ends.
     const std::shared_ptr<const Analyses> analyses = worker_.Latest();
     Send({{"jsonrpc", "2.0"}, {"id", id}, {"result", Answer(method, params, *analyses)}});
@@ -195,6 +209,10 @@ json Server::Answer(const std::string& method, const json& params, const Analyse
     return Wanted(params) ? HierarchyActions(ProgramsOf(analyses, params), files_) : json::array();
   }
   if (method == "workspace/executeCommand") return ExecuteCommand(analyses, params);
+  if (method == "textDocument/foldingRange") {
+    return FoldingRanges(ProgramsOf(analyses, params), files_);
+  }
+  if (method == "textDocument/documentLink") return DocumentLinks(ProgramsOf(analyses, params));
   throw RequestError{kMethodNotFound, "unknown method " + method};
 }
 
@@ -205,10 +223,20 @@ void Server::Notice(const std::string& method, const json& params) {
     return;
   } else if (method == "initialized") {
     rediscover_ = true;
+    if (asks_configuration_) AskConfiguration();
+    if (registers_watchers_) WatchFiles();
   } else if (method == "workspace/didChangeConfiguration") {
-    const json settings = params.value("settings", json::object());
-    UseSettings(settings.contains("plindo") ? settings["plindo"] : settings);
-    rediscover_ = true;
+    // Only our own section changes the settings: an empty one, or another server's, is not
+    // meant for us. An editor that can be asked may send nothing at all.
+    const json settings = params.contains("settings") ? params["settings"] : json();
+    if (settings.is_object() && settings.contains("plindo") && settings["plindo"].is_object()) {
+      UseSettings(settings["plindo"]);
+      rediscover_ = true;
+    } else if (asks_configuration_) {
+      AskConfiguration();
+    }
+  } else if (method == "workspace/didChangeWatchedFiles") {
+    FilesChanged(params);
   } else if (method == "textDocument/didOpen") {
     const json& document = params.at("textDocument");
     const std::string path = PathOfUri(document.at("uri"));
@@ -250,15 +278,81 @@ json Server::Initialize(const json& params) {
     root_ = PlainPath(params["rootPath"]);
   }
   UseSettings(params.value("initializationOptions", json::object()));
-  return {{"capabilities", Capabilities(PositionEncoding(params))},
+  asks_configuration_ = Capable(params, {"capabilities", "workspace", "configuration"});
+  registers_watchers_ = Capable(
+      params, {"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"});
+  const std::string encoding = PositionEncoding(params);
+  utf16_ = encoding == "utf-16";
+  return {{"capabilities", Capabilities(encoding)},
           {"serverInfo", {{"name", "plindo-lsp"}, {"version", kVersionText}}}};
 }
 
 void Server::UseSettings(const json& section) { settings_ = ReadServerSettings(section); }
 
+void Server::Ask(const std::string& method, const json& params) {
+  // Ids of a form the editor's own never take, so that no answer is taken for another.
+  const std::string id = "plindo-" + std::to_string(next_request_++);
+  asked_[id] = method;
+  Send({{"jsonrpc", "2.0"}, {"id", id}, {"method", method}, {"params", params}});
+}
+
+void Server::WaitForDocument(const json& params) {
+  if (!params.is_object() || !params.contains("textDocument")) return;
+  const json& document = params["textDocument"];
+  if (!document.is_object() || !document.contains("uri") || !document["uri"].is_string()) return;
+  const std::string path = PathOfUri(document["uri"]);
+  const std::optional<int64_t> version = files_.Version(path);
+  if (!version) return;
+  Analyze();
+  worker_.WaitForVersion(PlainPath(path), *version);
+}
+
+void Server::Answered(const json& message) {
+  if (!message.contains("id") || !message["id"].is_string()) return;
+  const auto found = asked_.find(message["id"].get<std::string>());
+  if (found == asked_.end()) return;
+  const std::string method = found->second;
+  asked_.erase(found);
+  const json result = message.contains("result") ? message["result"] : json();
+  if (method == "workspace/configuration" && result.is_array() && !result.empty() &&
+      result[0].is_object()) {
+    UseSettings(result[0]);
+    rediscover_ = true;
+  }
+}
+
+void Server::AskConfiguration() {
+  Ask("workspace/configuration", {{"items", json::array({{{"section", "plindo"}}})}});
+}
+
+void Server::WatchFiles() {
+  json watchers = json::array();
+  for (const char* pattern : {"**/*.{asm,ASM,inc,INC,h,H}", "**/nbproject/configurations.xml"})
+    watchers.push_back({{"globPattern", pattern}});
+  Ask("client/registerCapability",
+      {{"registrations", json::array({{{"id", "plindo-files"},
+                                       {"method", "workspace/didChangeWatchedFiles"},
+                                       {"registerOptions", {{"watchers", watchers}}}}})}});
+}
+
+void Server::FilesChanged(const json& params) {
+  constexpr int kChanged = 2;
+  for (const json& change : params.at("changes")) {
+    const std::string path = PathOfUri(change.at("uri"));
+    // An open document is read from the editor's text, whatever the disk holds.
+    if (files_.Document(path) != nullptr) continue;
+    if (change.value("type", kChanged) == kChanged) {
+      changed_.insert(path);
+    } else {
+      // A file made or deleted may make a program or take one away.
+      rediscover_ = true;
+    }
+  }
+}
+
 void Server::Analyze() {
   if (!initialized_ || shut_down_ || (!rediscover_ && changed_.empty())) return;
-  worker_.Post({files_, root_, settings_, rediscover_, std::move(changed_)});
+  worker_.Post({files_, root_, settings_, utf16_, rediscover_, std::move(changed_)});
   rediscover_ = false;
   changed_.clear();
 }
@@ -272,6 +366,13 @@ void Server::Publish(const Analyses& analyses, const OverlayFileSystem& files) {
     if (by_uri.count(uri) == 0 && !last["diagnostics"].empty()) by_uri[uri] = json::array();
   }
   for (auto& [uri, diagnostics] : by_uri) {
+    // An include that several programs read has the same warnings in each: each is told once.
+    json unique = json::array();
+    std::set<json> seen;
+    for (json& diagnostic : diagnostics) {
+      if (seen.insert(diagnostic).second) unique.push_back(std::move(diagnostic));
+    }
+    diagnostics = std::move(unique);
     json params = {{"uri", uri}, {"diagnostics", std::move(diagnostics)}};
     // The version tells the editor which of its edits the diagnostics answer.
     if (const std::optional<int64_t> version = files.Version(PathOfUri(uri))) {

@@ -46,6 +46,15 @@ class Server {
                         const Analyses& analyses);
   void Notice(const std::string& method, const nlohmann::json& params);
   void Send(const nlohmann::json& message);
+  /// Sends a request of the server's own to the editor; its answer comes to Answered.
+  void Ask(const std::string& method, const nlohmann::json& params);
+  void Answered(const nlohmann::json& message);
+  /// A request about a document the editor changed since the last analysis waits for the
+  /// analysis of its text: the places of an older one may name other symbols now.
+  void WaitForDocument(const nlohmann::json& params);
+  void AskConfiguration();
+  void WatchFiles();
+  void FilesChanged(const nlohmann::json& params);
   void Fail(const nlohmann::json& id, int code, const std::string& message);
 
   nlohmann::json Initialize(const nlohmann::json& params);
@@ -65,6 +74,11 @@ class Server {
   bool shut_down_ = false;
   bool exited_ = false;
   int64_t client_process_ = 0;
+  bool utf16_ = true;                // columns count UTF-16 code units, else bytes
+  bool asks_configuration_ = false;  // the editor answers workspace/configuration
+  bool registers_watchers_ = false;  // the editor takes file watchers registered later
+  int64_t next_request_ = 1;
+  std::map<std::string, std::string> asked_;  // the methods of our requests not yet answered
   // The parameters of the diagnostics each file was given last; the worker's own.
   std::map<std::string, nlohmann::json> published_;
   AnalysisWorker worker_;  // last: its thread stops before the members above go

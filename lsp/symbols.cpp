@@ -14,6 +14,9 @@ constexpr int kSymbolConstant = 14;
 constexpr int kSymbolFile = 1;
 constexpr int kSymbolNamespace = 3;
 constexpr int kSymbolKey = 20;
+// An editor shows a few dozen of the symbols found: a query of one letter in a large
+// workspace would otherwise answer with tens of thousands, slowly and in much memory.
+constexpr std::size_t kMaxWorkspaceSymbols = 200;
 
 int SymbolKind(const ProgramAnalysis& analysis, const NamedThing& thing) {
   switch (thing.kind) {
@@ -71,16 +74,17 @@ json WorkspaceSymbols(const Analyses& analyses, const std::string& query) {
   for (const std::shared_ptr<const ProgramAnalysis>& program : analyses) {
     const ProgramAnalysis& analysis = *program;
     const CrossReference& index = analysis.index;
-    for (const NameOccurrence& occurrence : index.occurrences) {
-      const NamedThing& thing = index.names[occurrence.name];
-      if (!occurrence.definition() || ToLowerAscii(thing.name).find(wanted) == std::string::npos) {
+    for (const NamedThing& thing : index.names) {
+      if (thing.definitions.empty() || ToLowerAscii(thing.name).find(wanted) == std::string::npos)
         continue;
+      for (const int32_t definition : thing.definitions) {
+        const NamePlace& at = index.occurrences[definition].place;
+        if (!seen.insert({index.files[at.file], at.line, at.column}).second) continue;
+        symbols.push_back({{"name", thing.name},
+                           {"kind", SymbolKind(analysis, thing)},
+                           {"location", LocationOf(analysis, at)}});
+        if (symbols.size() >= kMaxWorkspaceSymbols) return symbols;
       }
-      const NamePlace& at = occurrence.place;
-      if (!seen.insert({index.files[at.file], at.line, at.column}).second) continue;
-      symbols.push_back({{"name", thing.name},
-                         {"kind", SymbolKind(analysis, thing)},
-                         {"location", LocationOf(analysis, at)}});
     }
   }
   return symbols;

@@ -1,6 +1,5 @@
 #include <QCloseEvent>
 #include <QDir>
-#include <QScreen>
 
 #include "platform/mplab_path.h"
 #include "plindo/version.h"
@@ -25,9 +24,6 @@ bool frmMain::Load(const QString& sFolder) {
   ShowDialect(settings_.dialect);
   RestoreFolder(stored.sPath);
   if (!sFolder.isEmpty()) ShowFolder(sFolder);
-  // The first look is the 327 by 300 box; a large screen gives the lists more room.
-  const QSize room = screen() == nullptr ? QSize() : screen()->availableGeometry().size();
-  resize(size().expandedTo(QSize(room.width() * 3 / 10, room.height() * 9 / 20)));
   CenterOnScreen(this);
   return true;
 }

@@ -14,6 +14,8 @@ export default tseslint.config(
         fetch: 'readonly',
         setTimeout: 'readonly',
         clearTimeout: 'readonly',
+        // In functions the end-to-end test runs inside the page.
+        Event: 'readonly',
       },
     },
   },

@@ -45,6 +45,12 @@ void SourceLines::ReadIncludeDefinitions(std::string_view operand, const std::st
           open_includes_.end()) {
     return;
   }
+  if (auto known = include_changes_.find(resolved.path); known != include_changes_.end()) {
+    ApplyPicAsChanges(known->second, state);
+    return;
+  }
+  std::vector<PicAsChange> changes;
+  state.recordings.push_back(&changes);
   open_includes_.push_back(resolved.path);
   ++state.include_depth;
   try {
@@ -57,6 +63,8 @@ void SourceLines::ReadIncludeDefinitions(std::string_view operand, const std::st
   }
   --state.include_depth;
   open_includes_.pop_back();
+  state.recordings.pop_back();
+  include_changes_.emplace(resolved.path, std::move(changes));
 }
 
 SourceLines::~SourceLines() {

@@ -4,6 +4,8 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <vector>
 
 #include "engine/common/file_reading.h"
 #include "engine/common/include_files.h"
@@ -80,6 +82,9 @@ class SourceLines {
   std::optional<PicAsLines> picas_;  // a pic-as file's
   std::unique_ptr<FolderListings> listings_;
   std::vector<std::string> open_includes_;  // read for their definitions, the outermost first
+  /// What each include read for its definitions changed, by resolved path: a file included
+  /// again is not read again.
+  std::unordered_map<std::string, std::vector<PicAsChange>> include_changes_;
   std::string_view line_;
   TokenList tokens_;
   int uncaught_at_start_;

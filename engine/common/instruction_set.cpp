@@ -22,6 +22,11 @@ constexpr WordInfo DirectiveWord(std::string_view word, Directive directive,
   return {word, flow, directive, kReserved, labels_no_code, false};
 }
 
+constexpr WordInfo TwoWords(WordInfo info) {
+  info.pic18_words = 2;
+  return info;
+}
+
 constexpr bool kLabelsNoCode = true;
 
 // The assembler accepts directives and mnemonics from the first column (with a warning at
@@ -94,9 +99,9 @@ constexpr WordInfo kWords[] = {
     DirectiveWord("__maxram", Directive::kOther),
     DirectiveWord("__maxrom", Directive::kOther),
     // PIC18 instructions.
-    Instruction("call", Flow::kCall),
+    TwoWords(Instruction("call", Flow::kCall)),
     Instruction("rcall", Flow::kCall),
-    Instruction("goto", Flow::kJump),
+    TwoWords(Instruction("goto", Flow::kJump)),
     Instruction("bra", Flow::kJump),
     Instruction("bc", Flow::kBranch),
     Instruction("bnc", Flow::kBranch),
@@ -125,7 +130,7 @@ constexpr WordInfo kWords[] = {
     Instruction("callw", Flow::kComputedCall),
     WritesPcl("addwf"),
     WritesPcl("movwf"),
-    WritesPcl("movff"),
+    TwoWords(WritesPcl("movff")),
     Instruction("addwfc"),
     Instruction("andwf"),
     Instruction("clrf"),
@@ -156,7 +161,7 @@ constexpr WordInfo kWords[] = {
     Instruction("addlw"),
     Instruction("andlw"),
     Instruction("iorlw"),
-    Instruction("lfsr"),
+    TwoWords(Instruction("lfsr")),
     Instruction("movlb"),
     Instruction("movlw"),
     Instruction("mullw"),
@@ -173,8 +178,8 @@ constexpr WordInfo kWords[] = {
     // PIC18 extended instructions.
     Instruction("addfsr"),
     Instruction("addulnk"),
-    Instruction("movsf"),
-    Instruction("movss"),
+    TwoWords(Instruction("movsf")),
+    TwoWords(Instruction("movss")),
     Instruction("pushl"),
     Instruction("subfsr"),
     Instruction("subulnk"),

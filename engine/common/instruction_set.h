@@ -46,6 +46,8 @@ struct WordInfo {
   bool labels_no_code = false;
   /// Can write the program counter (PCL) and so jump through a table.
   bool may_write_pcl = false;
+  /// Program words it takes on a PIC18; on the other cores every instruction takes one.
+  uint8_t pic18_words = 1;
 };
 
 /// The instruction set and the assembler's directives, one row a word.

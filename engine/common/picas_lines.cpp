@@ -121,7 +121,39 @@ void DefineBuiltIns(PicAsState& state) {
   define("HIGHWORD", "(((x_)>>16)&0xFFFF)");
 }
 
+PicAsChange ChangeOf(PicAsChange::Kind kind, std::string name) {
+  PicAsChange change;
+  change.kind = kind;
+  change.name = std::move(name);
+  return change;
+}
+
+void Record(PicAsState& state, const PicAsChange& change) {
+  for (std::vector<PicAsChange>* recording : state.recordings) recording->push_back(change);
+}
+
 }  // namespace
+
+void ApplyPicAsChanges(const std::vector<PicAsChange>& changes, PicAsState& state) {
+  for (const PicAsChange& change : changes) {
+    switch (change.kind) {
+      case PicAsChange::Kind::kDefine:
+        state.defines[change.name] = change.macro;
+        break;
+      case PicAsChange::Kind::kUndefine:
+        state.defines.erase(change.name);
+        break;
+      case PicAsChange::Kind::kPsect:
+        state.psects.try_emplace(change.name, change.psect);
+        break;
+      case PicAsChange::Kind::kProcessor:
+        state.family = change.family;
+        DefineBuiltIns(state);
+        break;
+    }
+    Record(state, change);
+  }
+}
 
 std::optional<std::pair<std::string, int64_t>> ParsePlacement(std::string_view text) {
   const std::size_t equals = text.find('=');
@@ -165,7 +197,7 @@ bool PicAsLines::Next(std::string_view& line) {
   }
   if (!ReadLogicalLine()) return false;
   pending_written_ = true;
-  const std::string code = WithoutComments(logical_);
+  const std::string& code = WithoutComments(logical_);
   if (!Preprocess(code) && Active()) {
     if (code.find_first_not_of(" \t") != std::string::npos) {
       Statement(ExpandCMacros(code, state_.defines));
@@ -191,8 +223,9 @@ bool PicAsLines::ReadLogicalLine() {
   return true;
 }
 
-std::string PicAsLines::WithoutComments(std::string_view text) {
-  std::string code;
+const std::string& PicAsLines::WithoutComments(std::string_view text) {
+  std::string& code = code_;
+  code.clear();
   for (std::size_t i = 0; i < text.size();) {
     if (in_comment_) {
       const std::size_t close = text.find("*/", i);
@@ -274,12 +307,22 @@ bool PicAsLines::Preprocess(std::string_view code) {
   if (!active) return true;
   if (directive == "define") {
     if (auto definition = ParseCMacroDefinition(rest)) {
+      if (!state_.recordings.empty()) {
+        PicAsChange change = ChangeOf(PicAsChange::Kind::kDefine, definition->first);
+        change.macro = definition->second;
+        Record(state_, change);
+      }
       state_.defines[definition->first] = std::move(definition->second);
     }
   } else if (directive == "undef") {
     std::string_view name = rest;
     auto found = state_.defines.find(TakeWord(name));
-    if (found != state_.defines.end()) state_.defines.erase(found);
+    if (found != state_.defines.end()) {
+      if (!state_.recordings.empty()) {
+        Record(state_, ChangeOf(PicAsChange::Kind::kUndefine, found->first));
+      }
+      state_.defines.erase(found);
+    }
   } else if (directive == "include") {
     // <xc.inc> is the assembler's own: what it gives, the dialect knows already.
     const std::string_view operand = rest;
@@ -311,8 +354,8 @@ void PicAsLines::Statement(std::string_view code) {
     const std::string second = ToLowerAscii(TakeWord(after));
     if (second == "equ" || second == "set" || second == "macro") {
       label = mnemonic;
-      mnemonic = second;
       lower = second;
+      mnemonic = lower;  // the word lives on in lower, not in this block's copy
       rest = after;
     }
   }
@@ -333,6 +376,11 @@ void PicAsLines::Statement(std::string_view code) {
   } else if (lower == "processor") {
     state_.family = ProcessorNamed(Trimmed(rest)).family;
     DefineBuiltIns(state_);
+    if (!state_.recordings.empty()) {
+      PicAsChange change = ChangeOf(PicAsChange::Kind::kProcessor, "");
+      change.family = state_.family;
+      Record(state_, change);
+    }
     Emit(label, mnemonic, rest);
   } else if (const Rename* rename = RenameOf(lower)) {
     Emit(label, rename->engine_word, rename->engine_word.empty() ? "" : rest);
@@ -371,6 +419,11 @@ void PicAsLines::Psect(std::string_view operands) {
       psect.base = placed->second;
     } else if (psect.code) {
       psect.base = ConventionalPlace(name, state_.family);
+    }
+    if (!state_.recordings.empty()) {
+      PicAsChange change = ChangeOf(PicAsChange::Kind::kPsect, name);
+      change.psect = psect;
+      Record(state_, change);
     }
   }
   current_psect_ = name;

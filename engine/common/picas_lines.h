@@ -15,6 +15,8 @@
 
 namespace plindo {
 
+struct PicAsChange;
+
 /// What the reading of one pic-as module keeps from file to file: the C preprocessor's
 /// macros, the psects met, where the linker places them.
 struct PicAsState {
@@ -31,7 +33,24 @@ struct PicAsState {
   /// read in its place (operand as written, path of the including file); may be empty.
   std::function<void(std::string_view, const std::string&)> read_include;
   int include_depth = 0;  // of the includes being read by read_include
+  /// Where the changes to this state are written down as they are made (see PicAsChange).
+  std::vector<std::vector<PicAsChange>*> recordings;
 };
+
+/// A change that reading a file makes to the state: a macro defined or removed, a psect first
+/// met, the processor named. Written down so that a file included again in the same reading
+/// makes its changes without being read once more.
+struct PicAsChange {
+  enum class Kind { kDefine, kUndefine, kPsect, kProcessor };
+  Kind kind = Kind::kDefine;
+  std::string name;
+  CMacro macro;
+  PicAsState::Psect psect;
+  ProcessorFamily family = ProcessorFamily::kUnknown;
+};
+
+/// Makes `changes` again, and writes them down where the state records its changes.
+void ApplyPicAsChanges(const std::vector<PicAsChange>& changes, PicAsState& state);
 
 /// A fresh state for a module: the settings' symbols defined, their psects placed.
 PicAsState StartPicAsState(const Settings& settings);
@@ -60,7 +79,8 @@ class PicAsLines {
 
  private:
   bool ReadLogicalLine();
-  std::string WithoutComments(std::string_view text);
+  /// The line without its comments, valid until the next line is read.
+  const std::string& WithoutComments(std::string_view text);
   bool Preprocess(std::string_view code);
   bool Active() const;
   void Statement(std::string_view code);
@@ -72,6 +92,7 @@ class PicAsLines {
   std::string path_;  // "" for a text in memory
   PicAsState& state_;
   std::string logical_;    // the line with its continuations
+  std::string code_;       // the line without its comments
   int pending_empty_ = 0;  // lines joined to the last one, handed out empty
   bool pending_written_ = false;
   uint64_t offset_ = 0;

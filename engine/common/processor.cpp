@@ -34,6 +34,16 @@ bool IsEnhancedBaseline(std::string_view family, std::string_view number, std::s
          (family == "12" && number == "529" && rest.find('t') != std::string_view::npos);
 }
 
+/// PIC18 parts with a vector table, by the letters and digits after "18f" or "18lf": the K42,
+/// K83 and the Q parts from the Q40 on ("18f27k42", "18f47q43").
+bool HasVectorTable(std::string_view rest) {
+  const std::size_t letter = rest.find_first_of("kq", 1);
+  if (letter == std::string_view::npos || letter + 3 > rest.size()) return false;
+  const std::string_view series = rest.substr(letter, 3);
+  if (series == "k42" || series == "k83") return true;
+  return series[0] == 'q' && IsDigit(series[1]) && IsDigit(series[2]) && series != "q10";
+}
+
 /// Parts the assembler knows by names outside the PIC numbering, with their family digits.
 std::string_view FamilyOfOtherName(std::string_view lower) {
   static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
@@ -71,10 +81,13 @@ Processor ProcessorNamed(std::string_view name) {
   processor.symbol = "__" + upper;
   if (family == "18") {
     processor.family = ProcessorFamily::kPic18;
-    processor.stack_levels = 31;
+    processor.vectors.vector_table = HasVectorTable(rest);
     return processor;
   }
   processor.byte_addresses = false;
+  processor.word_bits = 14;
+  processor.vectors.interrupt = 0x0004;
+  processor.vectors.interrupt_low.reset();
   const bool enhanced =
       (family == "16" || family == "12") && number.size() >= 4 && number.front() == '1';
   if (enhanced) {
@@ -85,7 +98,10 @@ Processor ProcessorNamed(std::string_view name) {
                               (family == "12" && number.starts_with('5')) ||
                               (family == "16" && IsBaselinePic16(number))) {
     processor.family = ProcessorFamily::kBaseline;
-    processor.stack_levels = IsEnhancedBaseline(family, number, rest) ? 4 : 2;
+    processor.word_bits = 12;
+    const bool enhanced_baseline = IsEnhancedBaseline(family, number, rest);
+    processor.stack_levels = enhanced_baseline ? 4 : 2;
+    if (!enhanced_baseline) processor.vectors.interrupt.reset();
   } else if (family == "16" || family == "12" || family == "10" || family == "14") {
     processor.family = ProcessorFamily::kPic16;
     processor.stack_levels = 8;

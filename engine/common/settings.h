@@ -28,6 +28,12 @@ struct Settings {
   /// Symbols defined as on the assembler's command line: "NAME" (which stands for 1) or
   /// "NAME=VALUE".
   std::vector<std::string> defines;
+  /// Further entry labels, in lower case (code reached through a jump table, a library's
+  /// interface): their routines count as reached, though the tree starts at the roots alone.
+  std::vector<std::string> entries;
+  /// Whether every code label that nothing reaches starts a routine of its own, with its
+  /// depth below it, for a front end that shows every routine.
+  bool every_label_routine = false;
   /// The dialect every source is read in, as "mpasm" or "pic-as"; "" guesses it per file.
   std::string dialect;
   /// Where psects of pic-as sources are placed, as the linker's -p option: "NAME=ADDRESS".

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/common/hierarchy.h"
+#include "engine/common/processor.h"
 
 namespace plindo {
 
@@ -25,7 +26,7 @@ struct WorstCase {
   bool lower_bound = false;  // something below was guessed, so it may be deeper
   /// Why it is a lower bound, for the user: "3 calls of routines defined nowhere (a, b, c)".
   std::vector<std::string> reasons;
-  int limit = 31;  // the processor's stack levels
+  int limit = kPic18StackLevels;  // the processor's stack levels
 };
 
 /// How a worst case stands against a stack limit.
@@ -40,7 +41,7 @@ enum class StackState {
 /// window's colour, the gate's exit status, the editor's error.
 struct StackVerdict {
   StackState state = StackState::kWithin;
-  int limit = 31;
+  int limit = kPic18StackLevels;
 
   /// Whether the program may overflow the return stack, as far as it is shown.
   bool Fails() const { return state == StackState::kOverLimit || state == StackState::kUnbounded; }

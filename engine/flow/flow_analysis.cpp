@@ -107,7 +107,8 @@ FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path) {
   ComputeDepths(analysis.graph);
   if (program.processor.name.empty()) {
     ctx.Warn("processor", program.files.front(), 0,
-             "no processor named; PIC18's 31 stack levels assumed");
+             "no processor named; PIC18's " + std::to_string(kPic18StackLevels) +
+                 " stack levels assumed");
   }
   analysis.worst = WorstCaseOf(analysis.graph, program.processor);
   for (const std::vector<std::string>& cycle : analysis.graph.recursions) {

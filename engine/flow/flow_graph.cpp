@@ -56,7 +56,9 @@ class GraphBuilder {
   /// The start of a vector's routine: the target of the first instruction that org or a
   /// CODE section places at `address` when that is a goto or bra, else that code itself,
   /// from its label if it has one. Code further on, past a retfie, is not the vector's.
-  int32_t VectorCode(int64_t address) const {
+  int32_t VectorCode(std::optional<int64_t> vector) const {
+    if (!vector) return kNowhere;
+    const int64_t address = *vector;
     int32_t first = kNowhere;
     for (int32_t i = 0; i + 1 < End() && first == kNowhere; ++i) {
       const FlowStatement& s = Statements()[i];
@@ -84,7 +86,7 @@ class GraphBuilder {
 
   /// The special label `lower_name`, else kNowhere; a label that names no code gives way to
   /// the code at its vector, with a warning.
-  int32_t SpecialLabel(const std::string& lower_name, int64_t vector) {
+  int32_t SpecialLabel(const std::string& lower_name, std::optional<int64_t> vector) {
     const int32_t label = LabelNamed(lower_name);
     if (label == kNowhere || !NamesNoCode(label)) return label;
     const int32_t code = VectorCode(vector);
@@ -92,7 +94,7 @@ class GraphBuilder {
     ctx_.Warn("label", program_.files[s.file], s.line,
               "label " + std::string(s.Name()) + " names no code (an org follows it); " +
                   (code == kNowhere ? "it is left out"
-                                    : "the code at " + HexAddress(vector) + " is used"));
+                                    : "the code at " + HexAddress(*vector) + " is used"));
     return code;
   }
 
@@ -117,14 +119,13 @@ class GraphBuilder {
   void FindRoots() {
     const Settings& settings = ctx_.settings;
     const Settings defaults;
-    const bool pic18 = program_.processor.family == ProcessorFamily::kPic18 ||
-                       program_.processor.family == ProcessorFamily::kUnknown;
-    int32_t main = SpecialLabel(settings.sMainLabel, 0);
+    const Vectors& vectors = program_.processor.vectors;
+    int32_t main = SpecialLabel(settings.sMainLabel, vectors.reset);
     if (main == kNowhere && !program_.end_label.empty()) {
-      main = SpecialLabel(ToLowerAscii(program_.end_label), 0);
+      main = SpecialLabel(ToLowerAscii(program_.end_label), vectors.reset);
     }
     if (main == kNowhere) {
-      main = VectorCode(0);
+      main = VectorCode(vectors.reset);
       ctx_.Warn("label", program_.files[0], 0,
                 "main label " + settings.sMainLabel + " not found" +
                     (main == kNowhere ? "" : "; the reset vector's target is used"));
@@ -132,20 +133,21 @@ class GraphBuilder {
     if (main == kNowhere) return;
     AddRoot(RootKind::kMain, main);
     // The single-level or low-priority routine, whichever comes first, then the high one.
-    const int64_t single_vector = pic18 ? 0x0008 : 0x0004;
-    int32_t low = SpecialLabel(settings.sIntLowLabel, pic18 ? 0x0018 : single_vector);
-    int32_t single = SpecialLabel(settings.sIntLabel, single_vector);
-    int32_t high = SpecialLabel(settings.sIntHighLabel, single_vector);
+    const bool two_levels = vectors.interrupt_low.has_value();
+    int32_t low =
+        SpecialLabel(settings.sIntLowLabel, two_levels ? vectors.interrupt_low : vectors.interrupt);
+    int32_t single = SpecialLabel(settings.sIntLabel, vectors.interrupt);
+    int32_t high = SpecialLabel(settings.sIntHighLabel, vectors.interrupt);
     WarnIfGivenButMissing(settings.sIntLabel, defaults.sIntLabel, single);
     WarnIfGivenButMissing(settings.sIntLowLabel, defaults.sIntLowLabel, low);
     WarnIfGivenButMissing(settings.sIntHighLabel, defaults.sIntHighLabel, high);
     if (low == kNowhere && single == kNowhere && high == kNowhere) {
-      if (pic18) {
-        high = VectorCode(0x0008);
-        low = VectorCode(0x0018);
+      if (two_levels) {
+        high = VectorCode(vectors.interrupt);
+        low = VectorCode(vectors.interrupt_low);
         if (low == kNowhere) std::swap(low, single);
       } else {
-        single = VectorCode(0x0004);
+        single = VectorCode(vectors.interrupt);
       }
     }
     if (single != kNowhere && (low == kNowhere || single < low)) {
@@ -240,7 +242,30 @@ class GraphBuilder {
     steps_.resize(Statements().size());
     std::vector<int32_t> stack;
     for (const FlowRoot& root : graph_.roots) stack.push_back(graph_.routines[root.routine].start);
+    for (const std::string& entry : ctx_.settings.entries) {
+      const int32_t label = LabelNamed(entry);
+      if (label != kNowhere) stack.push_back(graph_.routines[RoutineAt(label)].start);
+    }
     for (int32_t start : stack) reached_[start] = true;
+    MarkFrom(stack);
+    if (!ctx_.settings.every_label_routine) return;
+    // The labels nothing reaches, each in the order of the text, start routines of their own;
+    // what those reach is theirs, not the roots'.
+    reached_by_roots_ = reached_;
+    for (int32_t i = 0; i < End(); ++i) {
+      const FlowStatement& s = Statements()[i];
+      if (s.kind != Kind::kLabel || reached_[i] || NamesNoCode(i) ||
+          program_.data_labels.count(s.Name()) != 0) {
+        continue;
+      }
+      RoutineAt(i);
+      reached_[i] = true;
+      stack.assign(1, i);
+      MarkFrom(stack);
+    }
+  }
+
+  void MarkFrom(std::vector<int32_t>& stack) {
     while (!stack.empty()) {
       const int32_t n = stack.back();
       stack.pop_back();
@@ -409,9 +434,15 @@ class GraphBuilder {
   }
 
   void ListUnreached() {
+    const std::vector<bool>& reached = reached_by_roots_.empty() ? reached_ : reached_by_roots_;
     for (int32_t i = 0; i < End(); ++i) {
       const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kLabel && !reached_[i]) graph_.unreached.push_back(ShownName(i));
+      if (s.kind == Kind::kLabel && !reached[i]) graph_.unreached.push_back(ShownName(i));
+    }
+    // A routine an unreached one calls, which no root reaches either, is unreached too.
+    if (reached_by_roots_.empty()) return;
+    for (FlowRoutine& routine : graph_.routines) {
+      if (routine.start >= 0 && !reached[routine.start]) routine.reached = false;
     }
   }
 
@@ -425,7 +456,8 @@ class GraphBuilder {
   std::vector<int32_t> unknown_slots_;
   std::size_t unknown_count_ = 0;
   std::vector<bool> reached_;
-  std::vector<Step> steps_;  // of every statement the roots reach
+  std::vector<bool> reached_by_roots_;  // with every label a routine: what the roots reach
+  std::vector<Step> steps_;             // of every statement the roots reach
   std::vector<uint32_t> visited_;
   std::vector<bool> guessed_;  // per statement: its guess is noted
   uint32_t stamp_ = 0;

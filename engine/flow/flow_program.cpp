@@ -170,7 +170,7 @@ void ProgramReader::HandleLine(std::string_view line, int32_t file, int32_t numb
   if (split.mnemonic.empty() || !in_code_) return;
   if (word == nullptr) WarnUnknownMnemonic(split.mnemonic, file, number);
   const int size = pseudo == nullptr ? InstructionSize(m, program_.processor)
-                                     : pseudo->words * (program_.processor.byte_addresses ? 2 : 1);
+                                     : pseudo->words * program_.processor.AddressesPerWord();
   AddInstruction(split, word, size, file, number);
 }
 

@@ -1,6 +1,7 @@
 // The placing of code: statements with the addresses the assembler gives them, plain
 // instructions joined into runs.
 
+#include "engine/common/instruction_set.h"
 #include "engine/common/text.h"
 #include "engine/flow/flow_program_reader.h"
 
@@ -127,13 +128,9 @@ void ProgramReader::AddData(const SourceLine& split, const WordInfo* word, int32
 }
 
 int InstructionSize(std::string_view lower_mnemonic, const Processor& processor) {
-  if (!processor.byte_addresses) return 1;
-  static constexpr std::string_view kTwoWords[] = {"call",  "goto",  "lfsr",
-                                                   "movff", "movsf", "movss"};
-  for (std::string_view word : kTwoWords) {
-    if (lower_mnemonic == word) return 4;
-  }
-  return 2;
+  const WordInfo* word = FindWord(lower_mnemonic);
+  const int words = processor.byte_addresses && word != nullptr ? word->pic18_words : 1;
+  return words * processor.AddressesPerWord();
 }
 
 }  // namespace plindo

@@ -29,6 +29,7 @@ struct FlowRoutine {
   bool bounded = true;          // false when it takes part in or leads to a recursion
   bool lower_bound = false;     // something below it was guessed (FlowGuess), so it may be deeper
   bool calls_data = false;      // calls a label on data, which takes one level
+  bool reached = true;          // false for a routine that neither a root nor an entry reaches
   bool reads_pc = false;        // holds a level while it reads the program counter
 };
 

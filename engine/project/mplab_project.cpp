@@ -7,6 +7,7 @@
 
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
+#include "engine/common/source_kinds.h"
 #include "engine/common/text.h"
 
 namespace plindo {
@@ -125,11 +126,6 @@ std::string ProjectPath(const std::string& folder, std::string_view written) {
   const bool absolute = path.starts_with(kPathSeparator) ||
                         (kPathSeparator == '\\' && path.size() > 1 && path[1] == ':');
   return absolute ? path : JoinPath(folder, path);
-}
-
-bool IsAssemblySource(std::string_view path) {
-  const std::string lower = ToLowerAscii(path);
-  return lower.ends_with(".asm") || lower.ends_with(".s") || lower.ends_with(".as");
 }
 
 /// The parts of a list that the project writes with ";" between them, blanks trimmed.

@@ -136,7 +136,8 @@ TEST_F(StackcheckTwinsTest, FlowRoutinesLieInTheModuleThatDefinesThem) {
   ASSERT_EQ(run.exit_code, 0) << run.err;
   const std::string main = folder / "pic-as/main.S";
   const std::string serial = folder / "pic-as/serial.S";
-  for (const Json& routine : Json::parse(run.out).at("routines")) {
+  const Json json = Json::parse(run.out);
+  for (const Json& routine : json.at("routines")) {
     const std::string name = routine.at("name");
     const bool in_serial =
         name == "long_delay" || name == "delay" || name == "send_byte" || name == "log_start";

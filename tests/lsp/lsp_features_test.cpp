@@ -363,7 +363,7 @@ TEST_F(SharedModulesTest, SymbolsNameThePsects) {
        Ask("textDocument/documentSymbol", {{"textDocument", {{"uri", uri}}}})) {
     outline.push_back(symbol["name"].get<std::string>() + ":" + symbol["kind"].dump());
   }
-  const std::vector<std::string> expected = {"resetVec:3", "resetVec:20", "code:3", "mainline:12"};
+  const std::vector<std::string> expected = {"resetVec:3", "resetVec:12", "code:3", "mainline:12"};
   EXPECT_EQ(outline, expected);
 }
 
@@ -515,15 +515,19 @@ INSTANTIATE_TEST_SUITE_P(
             92,
             "delay",
             {"24:27-32 2", "92:16-21 2", "94:16-21 2"},
-            {{45, "stack 4 · 0 callers"},
+            // The vectors' stubs are code the entry labels do not reach: routines of their own.
+            {{31, "stack 4 (unreached) · 0 callers"},
+             {35, "stack 0 (unreached) · 0 callers"},
+             {39, "stack 2 (unreached) · 0 callers"},
+             {45, "stack 4 · 1 caller"},
              {52, "stack 3 · 1 caller"},
              {63, "stack 0 · 1 caller"},
              {73, "stack 1 · 1 caller"},
              {97, "stack 1 · 2 callers"},
-             {103, "stack 0 · 0 callers"},
-             {109, "stack 2 · 0 callers"}},
-            {"udata_acs:3", "command:14", "ticks:14", "resetVec:3", "resetVec:20", "hiIsrVec:3",
-             "hiIsrVec:20", "loIsrVec:3", "loIsrVec:20", "code:3", "mainline:12 main_loop",
+             {103, "stack 0 · 1 caller"},
+             {109, "stack 2 · 1 caller"}},
+            {"udata_acs:3", "command:14", "ticks:14", "resetVec:3", "resetVec:12", "hiIsrVec:3",
+             "hiIsrVec:12", "loIsrVec:3", "loIsrVec:12", "code:3", "mainline:12 main_loop",
              "init:12", "read_command:12", "dispatch:12 cmd_led_on cmd_led_off cmd_blink",
              "acknowledge:12", "hipriisr:12", "lopriisr:12"},
             "."}),

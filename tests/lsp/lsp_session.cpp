@@ -104,7 +104,8 @@ int WatchedOutput::sync() {
   return 0;
 }
 
-LspSession::LspSession(const std::string& root, const json& options, FileSystem* disk) {
+LspSession::LspSession(const std::string& root, const json& options, FileSystem* disk,
+                       const json& capabilities) {
   FileSystem* files = disk != nullptr ? disk : &real_disk_;
   server_ = std::thread([this, files] {
     std::istream in(&input_);
@@ -112,8 +113,8 @@ LspSession::LspSession(const std::string& root, const json& options, FileSystem*
     exit_code_ = RunServer(in, out, *files, [](int64_t) {});
   });
   Request("initialize", {{"processId", nullptr},
-                         {"rootUri", Uri(root)},
-                         {"capabilities", json::object()},
+                         {"rootUri", root.empty() ? json() : json(Uri(root))},
+                         {"capabilities", capabilities},
                          {"initializationOptions", options}});
   Notify("initialized", json::object());
 }
@@ -160,6 +161,21 @@ json LspSession::WaitForResponse(int id) {
   Wait("answer to request " + std::to_string(id),
        [id](const json& message) { return message.contains("id") && message["id"] == id; });
   return Response(id);
+}
+
+json LspSession::WaitForServerRequest(const std::string& method) {
+  auto asked = [&method](const json& message) {
+    return message.value("method", "") == method && message.contains("id");
+  };
+  Wait("request " + method, asked);
+  for (const json& message : output_.Messages()) {
+    if (asked(message)) return message;
+  }
+  return nullptr;
+}
+
+void LspSession::Reply(const json& id, const json& result) {
+  Raw(Framed(json{{"jsonrpc", "2.0"}, {"id", id}, {"result", result}}.dump()));
 }
 
 void LspSession::Run() {

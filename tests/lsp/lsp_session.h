@@ -59,10 +59,11 @@ class WatchedOutput : public std::streambuf {
 /// for something or runs the session to its end.
 class LspSession {
  public:
-  /// Starts with initialize (rootUri `root`, the given initialization options) and
-  /// initialized; the server reads `disk`, or the real disk when none is given.
+  /// Starts with initialize (rootUri `root`, null when it is "", the given initialization
+  /// options and capabilities) and initialized; the server reads `disk`, or the real disk
+  /// when none is given.
   explicit LspSession(const std::string& root, const json& options = json::object(),
-                      FileSystem* disk = nullptr);
+                      FileSystem* disk = nullptr, const json& capabilities = json::object());
   ~LspSession();
   LspSession(const LspSession&) = delete;
   LspSession& operator=(const LspSession&) = delete;
@@ -82,6 +83,10 @@ class LspSession {
   void WaitForDiagnostics(const std::string& uri, std::optional<int> version = std::nullopt);
   /// Hands over what is queued and waits for the answer to request `id`.
   json WaitForResponse(int id);
+  /// Hands over what is queued and waits for a request of the server's own.
+  json WaitForServerRequest(const std::string& method);
+  /// Queues the answer to a request of the server's.
+  void Reply(const json& id, const json& result);
   /// Hands over what is queued, ends the input and waits until the server has returned.
   void Run();
 
@@ -96,9 +101,10 @@ class LspSession {
   std::vector<json> PublishedVersions(const std::string& uri) const;
   int ExitCode() const { return exit_code_; }
 
- private:
+  /// Hands over what is queued and waits for a message the server sends that is `wanted`.
   void Wait(const std::string& what, const std::function<bool(const json&)>& wanted);
 
+ private:
   std::string queued_;
   int next_id_ = 1;
   PipeInput input_;

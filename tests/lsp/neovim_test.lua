@@ -93,7 +93,7 @@ local function run()
   for _, diagnostic in ipairs(diagnostics[main_uri]) do
     table.insert(warnings, (diagnostic.range.start.line + 1) .. ' ' .. diagnostic.severity)
   end
-  check('diagnostics after the edit', warnings, { '32 2' })
+  check('diagnostics after the edit', warnings, { '32 2', '27 2' })
 
   vim.lsp.stop_client(client_id)
   vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end)
@@ -102,7 +102,70 @@ local function run()
   vim.fn.delete(folder, 'rf')
 end
 
-local ok, err = pcall(run)
+-- Two modules and an include, no MPLAB X folder: the setting `modules` makes them one program.
+local function run_modules()
+  local folder = vim.fn.tempname() .. '-modules'
+  vim.fn.mkdir(folder, 'p')
+  vim.fn.writefile({ ' list p=18f452', ' include "defs.inc"', ' extern helper', ' code',
+    'mainline', ' call helper', ' bra mainline', ' end' }, folder .. '/main.asm')
+  vim.fn.writefile({ ' list p=18f452', ' global helper', ' code', 'helper', ' rcall inner',
+    ' return', 'inner', ' return', 'spare', ' rcall helper', ' return', ' end' },
+    folder .. '/lib.asm')
+  vim.fn.writefile({ 'delay macro count', ' nop', ' endm', ' ifdef DEBUG', ' nop', ' endif' },
+    folder .. '/defs.inc')
+  local diagnostics = {}
+  local client_id = vim.lsp.start_client({
+    name = 'plindo-modules',
+    cmd = { os.getenv('PLINDO_LSP') },
+    root_dir = folder,
+    init_options = { modules = { '*.asm' } },
+    handlers = {
+      ['textDocument/publishDiagnostics'] = function(_, result)
+        diagnostics[result.uri] = result.diagnostics
+      end,
+    },
+  })
+  local main_uri = vim.uri_from_fname(folder .. '/main.asm')
+  local lib_uri = vim.uri_from_fname(folder .. '/lib.asm')
+  vim.cmd('edit ' .. vim.fn.fnameescape(folder .. '/main.asm'))
+  vim.lsp.buf_attach_client(0, client_id)
+  assert(vim.wait(10000, function() return diagnostics[main_uri] ~= nil end), 'no diagnostics')
+  check('modules: diagnostics', diagnostics[main_uri], {})
+  local client = vim.lsp.get_client_by_id(client_id)
+  local function ask(method, params)
+    local answer = client.request_sync(method, params, 10000, 0)
+    assert(answer and not answer.err, method .. ': ' .. vim.inspect(answer))
+    return answer.result
+  end
+  local definition = ask('textDocument/definition',
+    { textDocument = { uri = main_uri }, position = { line = 5, character = 7 } })
+  check('modules: definition', { definition[1].uri, definition[1].range.start.line }, { lib_uri, 3 })
+  check('modules: hover of a routine nothing reaches',
+    ask('textDocument/hover', { textDocument = { uri = lib_uri }, position = { line = 8, character = 1 } })
+      .contents.value:match('stack [^:]*'), 'stack 2 (unreached)')
+  local lenses = {}
+  for _, lens in ipairs(ask('textDocument/codeLens', { textDocument = { uri = lib_uri } })) do
+    table.insert(lenses, lens.range.start.line + 1 .. ' ' .. lens.command.title)
+  end
+  table.sort(lenses)
+  check('modules: code lenses', lenses,
+    { '4 stack 1 · 2 callers', '7 stack 0 · 1 caller', '9 stack 2 (unreached) · 0 callers' })
+  local links = ask('textDocument/documentLink', { textDocument = { uri = main_uri } })
+  check('modules: document link', { #links, links[1].target }, { 1, vim.uri_from_fname(folder .. '/defs.inc') })
+  local folds = {}
+  for _, fold in ipairs(ask('textDocument/foldingRange', { textDocument = { uri = vim.uri_from_fname(folder .. '/defs.inc') } })) do
+    table.insert(folds, fold.startLine + 1 .. '-' .. fold.endLine + 1)
+  end
+  check('modules: folding ranges', folds, { '1-3', '4-6' })
+  vim.lsp.stop_client(client_id)
+  vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end)
+  vim.fn.delete(folder, 'rf')
+end
+
+local ok, err = pcall(function()
+  run()
+  run_modules()
+end)
 if not ok then
   failures = failures + 1
   io.stderr:write(tostring(err) .. '\n')

@@ -82,7 +82,7 @@ class FrmMainTest : public QObject {
   void startUpRestoresTheStoredFolder();
   void aStoredFolderThatIsGoneLeavesThePickersAlone();
   void aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone();
-  void theWindowGrowsWithItsMenusAndTabOrder();
+  void theWindowIsFixedWithItsMenusAndTabOrder();
   void theMenusOpenTheDialogsAndToggleAutoUpdate();
   void theFilePickerShowsAsmFilesInAnyCase();
   void theDrivePickerListsTheRootFirstAndOpensADrive();
@@ -243,29 +243,13 @@ void FrmMainTest::aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone() {
   QCOMPARE(desktop_->StoreBytes(), store_before);
 }
 
-void FrmMainTest::theWindowGrowsWithItsMenusAndTabOrder() {
+void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
   frmMain& window = OpenWindow();
 
-  // At least the 327 by 300 box it was; larger, the lists and the status line grow with it.
-  QCOMPARE(window.centralWidget()->minimumSize(), QSize(327, 300));
-  QVERIFY(window.centralWidget()->width() >= 327 && window.centralWidget()->height() >= 300);
-  QVERIFY(window.minimumSize() != window.maximumSize());
+  QCOMPARE(window.centralWidget()->size(), QSize(327, 300));
+  QCOMPARE(window.minimumSize(), window.maximumSize());
   QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
-  auto* files = Child<QWidget>("filASM");
-  auto* folders = Child<QWidget>("dirPath");
-  auto* status_line = Child<QLabel>("lblStatus");
-  window.resize(1000, 650);
-  QTRY_COMPARE(window.centralWidget()->width(), 1000);
-  QVERIFY(files->width() > 300 && files->height() > 450);
-  QVERIFY(folders->width() > 300 && folders->height() > 400);
-  QVERIFY(status_line->width() > 950);
-  // A long status text leaves the width alone.
-  status_line->setText(QString(400, QLatin1Char('x')));
-  window.resize(400, 350);
-  QTRY_COMPARE(window.centralWidget()->width(), 400);
-  QCOMPARE(status_line->geometry().right() < window.centralWidget()->width(), true);
-  status_line->clear();
 
   auto* config = Child<QMenu>("ConfigMenu");
   QCOMPARE(config->title(), QStringLiteral("&Config"));
@@ -527,8 +511,12 @@ void FrmMainTest::anIncludeIsFoundThroughTheStoredFolders_data() {
   QTest::newRow("flow, stored") << true << true
                                 << found + "; Stack: mainline 2; worst case 2 of 31 " +
                                        kNoProcessor;
+  // Without the include, init is defined nowhere: the figure is only a lower bound.
   QTest::newRow("flow, none stored")
-      << false << true << kHierarchy + "; Stack: mainline 1; worst case 1 of 31 " + kNoProcessor;
+      << false << true
+      << kHierarchy +
+             "; Stack: mainline at least 1; worst case at least 1 of 31 (no processor named, "
+             "PIC18 assumed): 1 call of a routine defined nowhere (init)\n";
 }
 
 void FrmMainTest::anIncludeIsFoundThroughTheStoredFolders() {

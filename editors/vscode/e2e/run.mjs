@@ -246,6 +246,29 @@ await step('Update Program Hierarchy inserts the block the command line writes',
   }
 });
 
+// A file opened without a folder: an empty window, File: Open File... on a copy elsewhere.
+await step('a file opened without a folder gets its lens and its update', async () => {
+  const single = path.join(temporary, 'single');
+  fs.cpSync(path.join(repository, 'examples', 'stackcheck'), single, { recursive: true });
+  await page.goto(`${address}/?ew=true`);
+  // The keys go to the workbench once it stands and holds the focus.
+  await page.locator('.part.editor').click();
+  await runCommand(page, 'File: Open File...');
+  // The dialog starts at the home folder, which it puts back before text typed into an empty
+  // box: the path replaces the box's value whole.
+  const input = page.locator('.quick-input-widget input');
+  await page.locator('.quick-input-widget .monaco-list-row').first().waitFor();
+  await input.evaluate((box, file) => {
+    box.value = file;
+    box.dispatchEvent(new Event('input', { bubbles: true }));
+  }, path.join(single, 'main.asm'));
+  await page.locator('.quick-input-widget .monaco-list-row', { hasText: 'main.asm' }).waitFor();
+  await page.keyboard.press('Enter');
+  await page.locator('.codelens-decoration', { hasText: 'stack 4 · 0 callers' }).waitFor();
+  await runCommand(page, 'Plindo: Update Program Hierarchy');
+  await page.locator('.tab.dirty', { hasText: 'main.asm' }).waitFor();
+});
+
 clearTimeout(limit);
 await stop();
 fs.rmSync(temporary, { recursive: true, force: true });

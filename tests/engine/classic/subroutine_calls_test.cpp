@@ -51,6 +51,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "sub1 call c\n return\n",
                  {"mainline: a | b", "loop: b", "sub1: c"},
                  0},
+        // Only an unconditional jump back ends the main loop; a branch may run on.
+        WalkCase{"AConditionalBranchBackKeepsTheMainFlowOpen",
+                 "mainline call a\nloop call b\n bnz loop\n call c\n bra loop\n"
+                 "sub1 call d\n return\n",
+                 {"mainline: a | b | c", "loop: b | c", "sub1: d"},
+                 0},
         WalkCase{"SkipBeforeAReturnStillEndsTheSubroutine",
                  "sub1 btfss x,0\n return\n call a\nsub2 call b\n return\n",
                  {"sub1:", "sub2: b"}},

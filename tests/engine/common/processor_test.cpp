@@ -3,12 +3,54 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace plindo {
 namespace {
+
+/// A part's machine: the size of its words and where its code is entered.
+struct MachineCase {
+  const char* name;
+  int word_bits;
+  std::optional<int64_t> interrupt;
+  std::optional<int64_t> interrupt_low;
+  bool vector_table;
+};
+
+class ProcessorMachineTest : public testing::TestWithParam<MachineCase> {};
+
+TEST_P(ProcessorMachineTest, ThePartsWordsAndVectors) {
+  const Processor processor = ProcessorNamed(GetParam().name);
+  EXPECT_EQ(processor.word_bits, GetParam().word_bits);
+  EXPECT_EQ(processor.vectors.reset, 0);
+  EXPECT_EQ(processor.vectors.interrupt, GetParam().interrupt);
+  EXPECT_EQ(processor.vectors.interrupt_low, GetParam().interrupt_low);
+  EXPECT_EQ(processor.vectors.vector_table, GetParam().vector_table);
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, ProcessorMachineTest,
+                         testing::Values(MachineCase{"18f452", 16, 0x08, 0x18, false},
+                                         MachineCase{"18f27k42", 16, 0x08, 0x18, true},
+                                         MachineCase{"18lf47q43", 16, 0x08, 0x18, true},
+                                         MachineCase{"18f26q10", 16, 0x08, 0x18, false},
+                                         MachineCase{"18f25k22", 16, 0x08, 0x18, false},
+                                         MachineCase{"unknown part", 16, 0x08, 0x18, false},
+                                         MachineCase{"16f877a", 14, 0x04, std::nullopt, false},
+                                         MachineCase{"16f1829", 14, 0x04, std::nullopt, false},
+                                         MachineCase{"16f527", 12, 0x04, std::nullopt, false},
+                                         MachineCase{"10f200", 12, std::nullopt, std::nullopt,
+                                                     false}),
+                         [](const testing::TestParamInfo<MachineCase>& info) {
+                           std::string label;
+                           for (const char c : std::string(info.param.name)) {
+                             if (std::isalnum(static_cast<unsigned char>(c))) label += c;
+                           }
+                           return label;
+                         });
 
 #ifndef _WIN32
 /// The words that a command of gputils' assembler prints (none when it cannot be run).

@@ -126,6 +126,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "#ifdef FAST\nmainline call quick\n#else\nmainline call slow\n#endif\n"
                  " bra mainline\nquick return\nslow return\n",
                  "; mainline\n;   slow\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
+        FlowCase{"AnElifAfterATakenIfIsPassedOver",
+                 "mainline\n if 1\n call a\n elif 2\n call b\n else\n call c\n endif\n"
+                 " bra mainline\na return\nb return\nc return\n",
+                 "; mainline\n;   a\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
+        FlowCase{"AnElifIsTakenAfterAnIfNotTaken",
+                 "mainline\n if 0\n call a\n elif 2\n call b\n else\n call c\n endif\n"
+                 " bra mainline\na return\nb return\nc return\n",
+                 "; mainline\n;   b\n", "mainline 1; worst case 1 of 31 (PIC18F452)", ""},
         FlowCase{"AnUndecidableConditionTakesBothBranches",
                  "mainline\n if OTHER > 2\n call a\n else\n call b\n endif\n bra mainline\n"
                  "a return\nb call c\n return\nc return\n",

@@ -78,6 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                   "mainline call a\n goto mainline\nisr call b\n retfie\nwrong call a\n retfie\n"
                   "a return\nb return\n",
                   "main mainline; interrupt isr\nmainline: call a\nisr: call b\nb:\na:\n"},
+        // A baseline core has no interrupt: code at address 4 is no interrupt routine.
+        GraphCase{"ABaselineCoreHasNoInterruptVector",
+                  " list p=10f200\n org 0\n goto mainline\n org 4\n goto other\n"
+                  "mainline call a\n goto mainline\nother call a\n retlw 0\na retlw 0\n",
+                  "main mainline\nmainline: call a\na:\n"},
+        GraphCase{"APic18HasAHighAndALowVector",
+                  " list p=18f452\n org 0\n goto mainline\n org 8\n goto high\n org 0x18\n"
+                  " goto low\nmainline call a\n bra mainline\nhigh call a\n retfie\n"
+                  "low call b\n retfie\na return\nb return\n",
+                  "main mainline; interrupt-low low; interrupt-high high\nmainline: call a\n"
+                  "low: call b\nhigh: call a\na:\nb:\n"},
         // An include is looked for beside the file that includes it before the -I folders.
         GraphCase{"AnIncludeBesideItsIncluderComesBeforeTheIncludeFolders",
                   " list p=18f452\n include \"sub/part.inc\"\nmainline call work\n bra mainline\n",

@@ -75,6 +75,11 @@ const std::string kUtil =
     "settle: return\n"
     "    END\n";
 
+// The default analysis reads a repeat block once, as it is written.
+const std::string kDefaultTree =
+    "; main\n;   setup\n;     settle\n;   step_&n\n;   blink\n"
+    "; isr_high\n;   wait_ms\n;     inner\n";
+
 class PicAsProgramTest : public testing::Test {
  protected:
   PicAsProgramTest() {
@@ -110,10 +115,20 @@ TEST_F(PicAsProgramTest, DefaultAnalysisReadsTheSameRoutines) {
   const RunResult result = Run(false);
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut)
       << result.failure.reason << testing::PrintToString(result.entry_candidates);
-  // The default analysis reads a repeat block once, as it is written.
-  EXPECT_EQ(fixture.clipboard.text,
-            WithTextLineEnds("; main\n;   setup\n;     settle\n;   step_&n\n;   blink\n"
-                             "; isr_high\n;   wait_ms\n;     inner\n"));
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds(kDefaultTree));
+}
+
+TEST_F(PicAsProgramTest, AnIncludeReadAgainGivesItsDefinitionsAgain) {
+  // The second #include of options.inc, and of fast.inc within it, defines FAST once more.
+  std::string main = kMain;
+  const std::string include = "#include \"options.inc\"\n";
+  main.insert(main.find(include) + include.size(), "#undef FAST\n" + include);
+  fixture.folder.Write("main.S", main);
+  fixture.folder.Write("options.inc", "#include \"fast.inc\"\n");
+  fixture.folder.Write("fast.inc", kOptions);
+  const RunResult result = Run(false);
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds(kDefaultTree));
 }
 
 TEST_F(PicAsProgramTest, EndsLabelIsTheEntryWithoutAMainLabel) {

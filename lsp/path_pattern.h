@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string_view>
+
+namespace plindo {
+
+/// Whether a path (folders written with "/") matches a pattern in which "*" stands for any
+/// run of characters within one folder's name, "**/" for any folders, "**" for anything and
+/// "?" for one character.
+bool MatchesPattern(std::string_view pattern, std::string_view path);
+
+}  // namespace plindo
