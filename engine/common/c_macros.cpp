@@ -102,14 +102,24 @@ class Expander {
         i = end;
         continue;
       }
-      if (!StartsName(c) || (i > 0 && IsCNameChar(text[i - 1]))) {
-        out += c;
-        ++i;
+      std::size_t end = i;
+      if (!IsCNameChar(c)) {
+        while (end < text.size() && !IsCNameChar(text[end]) && text[end] != '"' &&
+               text[end] != '\'') {
+          ++end;
+        }
+        out += text.substr(i, end - i);
+        i = end;
         continue;
       }
-      std::size_t end = i;
       while (end < text.size() && IsCNameChar(text[end])) ++end;
       const std::string_view name = text.substr(i, end - i);
+      if (!StartsName(c)) {
+        // A number, or a word after a ".": no macro's name.
+        out += name;
+        i = end;
+        continue;
+      }
       if (keep_defined_ && name == "defined") {
         end = KeepDefinedOperand(text, end);
         out += text.substr(i, end - i);

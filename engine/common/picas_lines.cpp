@@ -9,6 +9,12 @@
 namespace plindo {
 namespace {
 
+bool MayStartQuoteOrComment(char c) { return c == '"' || c == '\'' || c == ';' || c == '/'; }
+
+bool IsBlankText(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
+}
+
 std::string Hex(int64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
@@ -181,13 +187,25 @@ bool PicAsLines::Next(std::string_view& line) {
   if (!ReadLogicalLine()) return false;
   pending_written_ = true;
   const std::string& code = WithoutComments(logical_);
-  if (!Preprocess(code) && Active()) {
-    if (code.find_first_not_of(" \t") != std::string::npos) {
-      Statement(ExpandCMacros(code, state_.defines));
-    }
+  if (!Preprocess(code) && Active() && !IsBlankText(code)) {
+    Statement(ExpandCMacros(code, state_.defines));
   }
   line = out_;
   return true;
+}
+
+void PicAsLines::ReadDefinitions() {
+  while (ReadLogicalLine()) {
+    out_.clear();
+    const std::string& code = WithoutComments(logical_);
+    if (Preprocess(code) || !Active() || IsBlankText(code)) continue;
+    const std::string expanded = ExpandCMacros(code, state_.defines);
+    // Of the assembler's lines only PSECT and PROCESSOR change the state.
+    if (ContainsIgnoringCase(expanded, "psect") || ContainsIgnoringCase(expanded, "processor")) {
+      Statement(expanded);
+    }
+  }
+  pending_empty_ = 0;
 }
 
 // A line that ends in "\" goes on in the next, as the C preprocessor joins them before
@@ -218,6 +236,12 @@ const std::string& PicAsLines::WithoutComments(std::string_view text) {
       i = close + 2;
       continue;
     }
+    // Up to the next character that may start a quote or a comment, all is code.
+    std::size_t special = i;
+    while (special < text.size() && !MayStartQuoteOrComment(text[special])) ++special;
+    code += text.substr(i, special - i);
+    i = special;
+    if (i == text.size()) break;
     const char c = text[i];
     if (c == '"' || c == '\'') {
       const std::size_t close = text.find(c, i + 1);

@@ -43,7 +43,8 @@ class ExampleTest : public testing::Test {
     }
     main = folder.Read("main.asm");
     main_uri = Uri(folder / "main.asm");
-    session.emplace(folder.Path());
+    // The processor headers are named, as no MPLAB X is installed where the tests run.
+    session.emplace(folder.Path(), json{{"includeFolders", {PLINDO_PROCESSOR_HEADERS}}});
     session->Notify("textDocument/didOpen",
                     {{"textDocument",
                       {{"uri", main_uri}, {"languageId", "asm"}, {"version", 1}, {"text", main}}}});
