@@ -44,9 +44,9 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/common/errors.h"
+#include "engine/common/expression.h"
 #include "engine/common/run_context.h"
 #include "engine/common/settings.h"
-#include "engine/flow/flow_expression.h"
 #include "engine/output/call_graph_view.h"
 #include "engine/output/dot_output.h"
 #include "engine/output/json_output.h"
@@ -331,7 +331,8 @@ void CheckOutputs(const Project& project, const Run& run) {
   if (run.result.outcome != RunOutcome::kTextOut && run.result.outcome != RunOutcome::kUpdated) {
     return;
   }
-  const CallGraphView view = ViewOf(run.result, "/p/" + project.chosen);
+  const CallGraphView view =
+      ViewOf(run.result.hierarchy, run.result.processor, run.result.flow, "/p/" + project.chosen);
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(JsonOutput(view, run.result.hierarchy, run.result.warnings));
