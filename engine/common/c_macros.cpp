@@ -1,5 +1,6 @@
 #include "engine/common/c_macros.h"
 
+#include <array>
 #include <unordered_set>
 
 namespace plindo {
@@ -11,6 +12,16 @@ constexpr std::size_t kMaxExpandedLine = 1 << 16;
 constexpr int kMaxDepth = 64;
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+
+// Looked up, as every character of every line is.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '?' || c == '$' || c == '.' || c == '@';
+  }
+  return table;
+}();
 
 std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
@@ -183,10 +194,7 @@ class Expander {
 
 }  // namespace
 
-bool IsCNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '?' || c == '$' || c == '.' || c == '@';
-}
+bool IsCNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 std::optional<std::pair<std::string, CMacro>> ParseCMacroDefinition(std::string_view text) {
   text = Trimmed(text);

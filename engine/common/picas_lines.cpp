@@ -375,12 +375,15 @@ void PicAsLines::Statement(std::string_view code) {
   if (label.empty() && !rest.empty()) {
     // "NAME EQU value", "NAME SET value" and "NAME MACRO args" in any column.
     std::string_view after = rest;
-    const std::string second = ToLowerAscii(TakeWord(after));
-    if (second == "equ" || second == "set" || second == "macro") {
-      label = mnemonic;
-      lower = second;
-      mnemonic = lower;  // the word lives on in lower, not in this block's copy
-      rest = after;
+    const std::string_view second = TakeWord(after);
+    for (std::string_view word : {"equ", "set", "macro"}) {
+      if (EqualsIgnoringCase(second, word)) {
+        label = mnemonic;
+        lower = word;
+        mnemonic = word;
+        rest = after;
+        break;
+      }
     }
   }
   if (lower == "psect") {
