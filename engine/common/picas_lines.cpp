@@ -348,8 +348,13 @@ bool PicAsLines::Preprocess(std::string_view code) {
       state_.defines.erase(found);
     }
   } else if (directive == "include") {
+    // An operand in neither quotes nor angle brackets is a macro that gives the name.
+    std::string expanded;
+    if (!rest.empty() && rest.front() != '"' && rest.front() != '<') {
+      expanded = Trimmed(ExpandCMacros(rest, state_.defines));
+    }
     // <xc.inc> is the assembler's own: what it gives, the dialect knows already.
-    const std::string_view operand = rest;
+    const std::string_view operand = expanded.empty() ? rest : std::string_view(expanded);
     const bool assembler_header =
         operand.size() >= 8 && EqualsIgnoringCase(operand.substr(1, 6), "xc.inc");
     if (!assembler_header) {

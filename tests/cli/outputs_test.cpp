@@ -109,6 +109,27 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   EXPECT_EQ(shallow.out.find("label=\"b\\n"), std::string::npos) << shallow.out;
 }
 
+// A call a pic-as FNCALL line declares, where the code shows none, is an edge of its own kind.
+TEST_F(OutputsTest, DeclaredCallsAreMarkedInJsonAndDot) {
+  folder.Write("main.asm",
+               "#include <xc.inc>\n  PROCESSOR 18F452\npsect code\nmainline:\n  call a\n"
+               "  bra mainline\na:\n  return\nb:\n  return\n  FNCALL a,b\n");
+  CliRun run = Run("--flow --format json");
+  ASSERT_EQ(run.exit_code, 0) << run.err;
+  const Json json = Json::parse(run.out);
+  ASSERT_EQ(json["routines"].size(), 3u);
+  EXPECT_EQ(json["routines"][1]["name"], "a");
+  EXPECT_EQ(json["routines"][1]["calls"], Json::array());
+  EXPECT_EQ(json["routines"][1]["declared"], (Json{"b"}));
+  EXPECT_FALSE(json["routines"][0].contains("declared"));
+  EXPECT_EQ(json["hierarchy"][2],
+            (Json{{"name", "b"}, {"level", 2}, {"jump", false}, {"declared", true}}));
+  EXPECT_EQ(json["worst_case"]["depth"], 2);
+  CliRun dot = Run("--flow --format dot");
+  ASSERT_EQ(dot.exit_code, 0) << dot.err;
+  EXPECT_NE(dot.out.find("n1 -> n2 [style=dotted];"), std::string::npos) << dot.out;
+}
+
 const std::string kMarker = "; program hierarchy\n";
 const std::string kChecked =
     " list p=18f452\nmainline call a\n return\na call b\n return\nb return\n";
