@@ -3,6 +3,8 @@
 #include <array>
 #include <unordered_set>
 
+#include "engine/common/text.h"
+
 namespace plindo {
 namespace {
 
@@ -10,8 +12,6 @@ namespace {
 constexpr std::size_t kMaxExpandedLine = 1 << 16;
 // Nesting of expansions deeper than this is taken for the same.
 constexpr int kMaxDepth = 64;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // Looked up, as every character of every line is.
 constexpr std::array<bool, 256> kNameChars = [] {
@@ -22,12 +22,6 @@ constexpr std::array<bool, 256> kNameChars = [] {
   }
   return table;
 }();
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool StartsName(char c) { return IsCNameChar(c) && !(c >= '0' && c <= '9') && c != '.'; }
 
@@ -53,12 +47,12 @@ std::optional<std::vector<std::string_view>> Arguments(std::string_view text, st
     }
     if (c == '(') ++depth;
     if (c == ')' && --depth == 0) {
-      arguments.push_back(Trimmed(text.substr(start, i - start)));
+      arguments.push_back(Trim(text.substr(start, i - start)));
       end = i + 1;
       return arguments;
     }
     if (c == ',' && depth == 1) {
-      arguments.push_back(Trimmed(text.substr(start, i - start)));
+      arguments.push_back(Trim(text.substr(start, i - start)));
       start = i + 1;
     }
     ++i;
@@ -197,7 +191,7 @@ class Expander {
 bool IsCNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 std::optional<std::pair<std::string, CMacro>> ParseCMacroDefinition(std::string_view text) {
-  text = Trimmed(text);
+  text = Trim(text);
   std::size_t end = 0;
   while (end < text.size() && IsCNameChar(text[end])) ++end;
   if (end == 0) return std::nullopt;
@@ -209,15 +203,15 @@ std::optional<std::pair<std::string, CMacro>> ParseCMacroDefinition(std::string_
     if (close == std::string_view::npos) return std::nullopt;
     macro.function_like = true;
     std::string_view params = rest.substr(1, close - 1);
-    while (!Trimmed(params).empty()) {
+    while (!Trim(params).empty()) {
       const std::size_t comma = params.find(',');
-      macro.params.emplace_back(Trimmed(params.substr(0, comma)));
+      macro.params.emplace_back(Trim(params.substr(0, comma)));
       if (comma == std::string_view::npos) break;
       params.remove_prefix(comma + 1);
     }
     rest.remove_prefix(close + 1);
   }
-  macro.body = Trimmed(rest);
+  macro.body = Trim(rest);
   return result;
 }
 
