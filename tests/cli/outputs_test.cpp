@@ -16,6 +16,13 @@ const std::string kProgram =
     "; program hierarchy\n list p=16f877a\nmainline call a\n call c\n goto mainline\n"
     "a call b\n goto c\nb return\nc return\n";
 
+// Two and three calls deep on a part with two stack levels.
+const std::string kTwoDeep =
+    " list p=10f200\nmainline call r1\n goto mainline\nr1 call r2\n retlw 0\nr2 retlw 0\n";
+const std::string kThreeDeep =
+    " list p=10f200\nmainline call r1\n goto mainline\nr1 call r2\n retlw 0\n"
+    "r2 call r3\n retlw 0\nr3 retlw 0\n";
+
 class OutputsTest : public testing::Test {
  protected:
   CliRun Run(const std::string& options) {
@@ -97,6 +104,37 @@ TEST_F(OutputsTest, JsonOfTheClassicAnalysisUsesTheDepthsOfTheTree) {
   // The classic analysis keeps a loop back to the main label inside the main routine.
   EXPECT_EQ(json["routines"][0]["calls"], (Json{"a", "c", "b"}));
 }
+
+struct LimitCase {
+  const char* name;
+  std::string options;
+  const std::string* source;
+  int depth;
+  int exit_code;  // of --max-stack auto
+};
+
+class JsonLimitTest : public OutputsTest, public testing::WithParamInterface<LimitCase> {};
+
+// The gate's verdict leaves the JSON whole, with the figures it was taken from.
+TEST_P(JsonLimitTest, TheWorstCaseAgainstABaselinePartsTwoLevels) {
+  folder.Write("main.asm", *GetParam().source);
+  CliRun run = Run(GetParam().options + " --format json --max-stack auto");
+  EXPECT_EQ(run.exit_code, GetParam().exit_code) << run.err;
+  const Json json = Json::parse(run.out);
+  EXPECT_EQ(json["stack_limit"], 2);
+  EXPECT_EQ(json["worst_case"]["depth"], GetParam().depth);
+  EXPECT_EQ(json["worst_case"]["bounded"], true);
+  EXPECT_EQ(json["roots"][0]["path"].size(), static_cast<std::size_t>(GetParam().depth) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, JsonLimitTest,
+                         testing::Values(LimitCase{"ClassicAtTheLimit", "", &kTwoDeep, 2, 0},
+                                         LimitCase{"ClassicOneOver", "", &kThreeDeep, 3, 5},
+                                         LimitCase{"FlowAtTheLimit", "--flow", &kTwoDeep, 2, 0},
+                                         LimitCase{"FlowOneOver", "--flow", &kThreeDeep, 3, 5}),
+                         [](const testing::TestParamInfo<LimitCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   folder.Write("main.asm", kProgram);
@@ -223,6 +261,11 @@ TEST_F(OutputsTest, MaxStackIsAGate) {
            Case{"", deep, "--max-stack auto", 5, "passes the stack limit of 8"},
            Case{"--flow", deep, "--max-stack auto", 5, "passes the stack limit of 8"},
            Case{"", deep, "--max-stack 9", 0, ""},
+           // A baseline part's two levels: reached exactly, and passed by one.
+           Case{"", kTwoDeep, "--max-stack auto", 0, ""},
+           Case{"--flow", kTwoDeep, "--max-stack auto", 0, ""},
+           Case{"", kThreeDeep, "--max-stack auto", 5, "passes the stack limit of 2"},
+           Case{"--flow", kThreeDeep, "--max-stack auto", 5, "passes the stack limit of 2"},
            Case{"", unnamed, "--max-stack auto", 2, "--max-stack auto needs the processor"},
            Case{"--flow", unnamed, "--max-stack auto", 2, "--max-stack auto needs the processor"},
            Case{"", unnamed, "--processor 10f200 --max-stack auto", 0, ""},
