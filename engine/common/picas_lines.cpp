@@ -331,8 +331,13 @@ bool PicAsLines::Preprocess(std::string_view code) {
       state_.defines.erase(found);
     }
   } else if (directive == "include") {
+    // An operand in neither quotes nor angle brackets is a macro that gives the name.
+    std::string expanded;
+    if (!rest.empty() && rest.front() != '"' && rest.front() != '<') {
+      expanded = Trim(ExpandCMacros(rest, state_.defines));
+    }
     // <xc.inc> is the assembler's own: what it gives, the dialect knows already.
-    const std::string_view operand = rest;
+    const std::string_view operand = expanded.empty() ? rest : std::string_view(expanded);
     const bool assembler_header =
         operand.size() >= 8 && EqualsIgnoringCase(operand.substr(1, 6), "xc.inc");
     if (!assembler_header) {
@@ -358,12 +363,15 @@ void PicAsLines::Statement(std::string_view code) {
   if (label.empty() && !rest.empty()) {
     // "NAME EQU value", "NAME SET value" and "NAME MACRO args" in any column.
     std::string_view after = rest;
-    const std::string second = ToLowerAscii(NextWord(after));
-    if (second == "equ" || second == "set" || second == "macro") {
-      label = mnemonic;
-      lower = second;
-      mnemonic = lower;  // the word lives on in lower, not in this block's copy
-      rest = after;
+    const std::string_view second = NextWord(after);
+    for (std::string_view word : {"equ", "set", "macro"}) {
+      if (EqualsIgnoringCase(second, word)) {
+        label = mnemonic;
+        lower = word;
+        mnemonic = word;
+        rest = after;
+        break;
+      }
     }
   }
   if (lower == "psect") {

@@ -540,8 +540,16 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
         QStringLiteral("a%1\n\tcall\ta%2\n\treturn\n").arg(level).arg(level + 1).toLatin1();
   }
   nine_deep += "a9\n\treturn\n";
+  const QByteArray two_deep =
+      "mainline\n\tcall\ta1\n\tgoto\tmainline\na1\n\tcall\ta2\n\treturn\na2\n\treturn\n";
   QTest::newRow("within the limit") << kDeepProgram << true << "18f452"
                                     << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)" << false;
+  QTest::newRow("at a baseline part's two levels")
+      << two_deep << true << "10f200"
+      << "Stack: mainline 2; worst case 2 of 2 (PIC10F200)" << false;
+  QTest::newRow("classic, at a baseline part's two levels")
+      << two_deep << false << "10f200"
+      << "Stack: mainline 2; worst case 2 of 2 (PIC10F200)" << false;
   QTest::newRow("over a baseline part's two levels")
       << kDeepProgram << true << "10f200"
       << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;

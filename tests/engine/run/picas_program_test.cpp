@@ -131,6 +131,21 @@ TEST_F(PicAsProgramTest, AnIncludeReadAgainGivesItsDefinitionsAgain) {
   EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds(kDefaultTree));
 }
 
+TEST_F(PicAsProgramTest, BothAnalysesReadAnIncludeAMacroNames) {
+  // Without options.inc, FAST is 0 and main calls slow_blink instead of blink.
+  std::string main = kMain;
+  const std::string include = "#include \"options.inc\"\n";
+  main.replace(main.find(include), include.size(),
+               "#define OPTIONS \"options.inc\"\n#include OPTIONS\n");
+  fixture.folder.Write("main.S", main);
+  for (bool flow : {false, true}) {
+    const RunResult result = Run(flow);
+    ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+    EXPECT_NE(fixture.clipboard.text.find(";   blink"), std::string::npos) << flow;
+    EXPECT_EQ(fixture.clipboard.text.find("slow_blink"), std::string::npos) << flow;
+  }
+}
+
 TEST_F(PicAsProgramTest, EndsLabelIsTheEntryWithoutAMainLabel) {
   fixture.settings.sMainLabel = "mainline";
   // The flow analysis follows the reset vector's jump; the default analysis, which reads
