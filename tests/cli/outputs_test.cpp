@@ -28,6 +28,13 @@ class OutputsTest : public testing::Test {
   CliRun Run(const std::string& options) {
     return RunCliBinary(options + " " + (folder / "main.asm"));
   }
+  /// The flow analysis's JSON of main.asm holding `source`.
+  Json FlowJson(const std::string& source) {
+    folder.Write("main.asm", source);
+    CliRun run = Run("--flow --format json");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return Json::parse(run.out);
+  }
   TempFolder folder;
 };
 
@@ -62,12 +69,9 @@ TEST_F(OutputsTest, JsonOfTheFlowAnalysis) {
 // b's subtree stands in full below a, which runs on into it: the second b is marked, its
 // name stays the routine's.
 TEST_F(OutputsTest, JsonMarksAnEntryShownAbove) {
-  folder.Write("main.asm",
-               " list p=18f452\nmainline call a\n call b\n bra mainline\n"
-               "a call x\nb call y\n return\nx return\ny return\n");
-  CliRun run = Run("--flow --format json");
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const Json json = Json::parse(run.out);
+  const Json json = FlowJson(
+      " list p=18f452\nmainline call a\n call b\n bra mainline\n"
+      "a call x\nb call y\n return\nx return\ny return\n");
   ASSERT_EQ(json["hierarchy"].size(), 6u);
   EXPECT_EQ(json["hierarchy"][3], (Json{{"name", "b"}, {"level", 2}, {"jump", true}}));
   EXPECT_EQ(json["hierarchy"][5],
@@ -149,12 +153,9 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
 
 // A call a pic-as FNCALL line declares, where the code shows none, is an edge of its own kind.
 TEST_F(OutputsTest, DeclaredCallsAreMarkedInJsonAndDot) {
-  folder.Write("main.asm",
-               "#include <xc.inc>\n  PROCESSOR 18F452\npsect code\nmainline:\n  call a\n"
-               "  bra mainline\na:\n  return\nb:\n  return\n  FNCALL a,b\n");
-  CliRun run = Run("--flow --format json");
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const Json json = Json::parse(run.out);
+  const Json json = FlowJson(
+      "#include <xc.inc>\n  PROCESSOR 18F452\npsect code\nmainline:\n  call a\n"
+      "  bra mainline\na:\n  return\nb:\n  return\n  FNCALL a,b\n");
   ASSERT_EQ(json["routines"].size(), 3u);
   EXPECT_EQ(json["routines"][1]["name"], "a");
   EXPECT_EQ(json["routines"][1]["calls"], Json::array());

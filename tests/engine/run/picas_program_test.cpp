@@ -146,6 +146,28 @@ TEST_F(PicAsProgramTest, BothAnalysesReadAnIncludeAMacroNames) {
   }
 }
 
+TEST_F(PicAsProgramTest, ARunReadsTheFilesAsTheyAreNow) {
+  // The lines a run keeps of each file are not those of the next run on the same context.
+  ASSERT_EQ(Run(false).outcome, RunOutcome::kTextOut);
+  std::string main = kMain;
+  main.replace(main.find("    FCALL setup\n"), 16, "    FCALL blink\n");
+  fixture.folder.Write("main.S", main);
+  const RunResult result = Run(false);
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(fixture.clipboard.text.find("setup"), std::string::npos) << fixture.clipboard.text;
+}
+
+// A repeat block in a macro holds its calls as the block does once.
+TEST_F(PicAsProgramTest, DefaultAnalysisReadsARepeatBlockInAMacro) {
+  std::string main = kMain;
+  main.replace(main.find("    FCALL setup\n"), 16, "    TWICE setup\n");
+  main.insert(main.find("STEPS MACRO"), "TWICE MACRO f\n  REPT 2\n    call f\n  ENDM\n  ENDM\n");
+  fixture.folder.Write("main.S", main);
+  const RunResult result = Run(false);
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds(kDefaultTree));
+}
+
 TEST_F(PicAsProgramTest, EndsLabelIsTheEntryWithoutAMainLabel) {
   fixture.settings.sMainLabel = "mainline";
   // The flow analysis follows the reset vector's jump; the default analysis, which reads
