@@ -39,6 +39,9 @@ std::string FinalStatus(const RunResult& result, const std::string& sFName) {
   return "  " + sFName + ": " + result.failure.reason;
 }
 
+// The height of the folder options' row under the lists, with its spacing.
+constexpr int kOptionsHeight = 24;
+
 // Added to the final status of a run that read the whole project of the file's folder.
 constexpr char kProjectNote[] = " (MPLAB X project)";
 
@@ -107,10 +110,11 @@ void frmMain::ShowDialect(const std::string& dialect) {
 }
 
 void frmMain::BuildPickers() {
-  // The places of a 327 by 300 client area, kept as a layout: the window starts with that
-  // look, at least that size, and a user may make it larger, the lists growing with it.
+  // The places of a 327 by 300 client area, kept as a layout, with the folder's options
+  // between the lists and the status line: the window starts with that look, at least that
+  // size, and a user may make it larger, the lists growing with it.
   auto* client = new QWidget(this);
-  client->setMinimumSize(327, 300);
+  client->setMinimumSize(327, 300 + kOptionsHeight);
   setCentralWidget(client);
 
   dirPath = new FolderPicker(client);
@@ -119,6 +123,9 @@ void frmMain::BuildPickers() {
   drvPath->setObjectName(QStringLiteral("drvPath"));
   filASM = new FilePicker(client);
   filASM->setObjectName(QStringLiteral("filASM"));
+  fraFolder = new FolderOptions(client);
+  fraFolder->setObjectName(QStringLiteral("fraFolder"));
+  fraFolder->setFixedHeight(kOptionsHeight - 2);
   lblStatus = new QLabel(client);
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
   lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
@@ -140,7 +147,8 @@ void frmMain::BuildPickers() {
   grid->addWidget(dirPath, 0, 0);
   grid->addWidget(drvPath, 1, 0);
   grid->addWidget(filASM, 0, 1, 2, 1);
-  grid->addWidget(lblStatus, 2, 0, 1, 2);
+  grid->addWidget(fraFolder, 2, 0, 1, 2);
+  grid->addWidget(lblStatus, 3, 0, 1, 2);
   grid->setRowStretch(0, 1);
   grid->setColumnStretch(0, 165);
   grid->setColumnStretch(1, 145);
@@ -149,6 +157,7 @@ void frmMain::BuildPickers() {
 
   setTabOrder(drvPath, filASM);
   setTabOrder(filASM, dirPath);
+  setTabOrder(dirPath, fraFolder);
   drvPath->setFocus();
 
   ShowFolder(QDir::currentPath());
@@ -156,6 +165,7 @@ void frmMain::BuildPickers() {
   connect(dirPath, &FolderPicker::PathChanged, this, &frmMain::FolderChanged);
   connect(filASM, &FilePicker::FileChosen, this, &frmMain::RunFile);
   connect(filASM, &FilePicker::FocusLost, lblStatus, &QLabel::clear);
+  connect(fraFolder, &FolderOptions::Edited, this, &frmMain::KeepFolderOptions);
 }
 
 void frmMain::DriveChanged() {
@@ -166,7 +176,28 @@ void frmMain::DriveChanged() {
   drvPath->SelectDriveOf(filASM->Folder());
 }
 
-void frmMain::FolderChanged() { filASM->SetFolder(dirPath->Path()); }
+void frmMain::FolderChanged() {
+  filASM->SetFolder(dirPath->Path());
+  if (store_open_) fraFolder->Show(services_.settings.ReadFolder(filASM->Folder()));
+}
+
+void frmMain::KeepFolderOptions() {
+  const QString folder = filASM->Folder();
+  const FolderSettings shown = fraFolder->Shown();
+  if (store_open_ && shown != services_.settings.ReadFolder(folder)) {
+    services_.settings.WriteFolder(folder, shown);
+  }
+}
+
+void frmMain::UseFolderOptions(const std::string& sPath, Settings& run) const {
+  const FolderSettings shown = fraFolder->Shown();
+  if (!shown.processor.isEmpty()) run.sProcessor = PathBytes(shown.processor);
+  for (const QString& module : shown.modules) {
+    // A name without a folder is one of the chosen file's folder.
+    run.modules.push_back(QDir::isAbsolutePath(module) ? PathBytes(module)
+                                                       : JoinPath(sPath, PathBytes(module)));
+  }
+}
 
 void frmMain::RunFile(const QListWidgetItem* item) {
   settings_.bAutoUpdate = UpdateMenu->isChecked();
@@ -176,6 +207,7 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   const std::string sFName = PathBytes(item->text());
   // A project is read for this run only: its sources and options are never stored.
   Settings run = settings_;
+  UseFolderOptions(sPath, run);
   const bool project = IsMplabProjectFolder(files_, sPath);
   project_run_ = run.bFlowAnalysis && project;
   if (project_run_ && !ReadProject(sPath, sFName, run)) return;

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStorageInfo>
@@ -98,6 +99,8 @@ class FrmMainTest : public QObject {
   void flowAnalysisTickedAddsTheStackLine();
   void theStartUpOptionTicksFlowAnalysis();
   void theDialectChoiceIsStored();
+  void theFolderOptionsAreKeptPerFolderAndRead_data();
+  void theFolderOptionsAreKeptPerFolderAndRead();
   void anIncludeIsFoundThroughTheStoredFolders_data();
   void anIncludeIsFoundThroughTheStoredFolders();
   void aProjectFolderIsReadWithFlowAnalysis_data();
@@ -250,8 +253,9 @@ void FrmMainTest::theWindowGrowsWithItsMenusAndTabOrder() {
   frmMain& window = OpenWindow();
 
   // At least the 327 by 300 box it was; larger, the lists and the status line grow with it.
-  QCOMPARE(window.centralWidget()->minimumSize(), QSize(327, 300));
-  QVERIFY(window.centralWidget()->width() >= 327 && window.centralWidget()->height() >= 300);
+  // The folder options' row comes between the lists and the status line.
+  QCOMPARE(window.centralWidget()->minimumSize(), QSize(327, 324));
+  QVERIFY(window.centralWidget()->width() >= 327 && window.centralWidget()->height() >= 324);
   QVERIFY(window.minimumSize() != window.maximumSize());
   QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
@@ -525,6 +529,64 @@ void FrmMainTest::flowAnalysisTickedAddsTheStackLine() {
   window.close();
   QSettings store(desktop_->store_file, QSettings::IniFormat);
   QCOMPARE(store.value(QStringLiteral("Config/FlowAnalysis")).toString(), QStringLiteral("True"));
+}
+
+void FrmMainTest::theFolderOptionsAreKeptPerFolderAndRead_data() {
+  QTest::addColumn<QString>("processor");
+  QTest::addColumn<QString>("modules");
+  QTest::addColumn<QString>("stack");
+  QTest::newRow("processor") << "18f452"
+                             << ""
+                             << "worst case 1 of 31 (PIC18F452)";
+  QTest::newRow("a module") << ""
+                            << " lib.asm ;"
+                            << "worst case 1 of 31 " + kNoProcessor;
+  QTest::newRow("both, a module by its whole path") << "18F4550"
+                                                    << "{folder}/lib.asm"
+                                                    << "worst case 1 of 31 (PIC18F4550)";
+}
+
+void FrmMainTest::theFolderOptionsAreKeptPerFolderAndRead() {
+  QFETCH(QString, processor);
+  QFETCH(QString, modules);
+  QFETCH(QString, stack);
+  // init is the module's where there is one.
+  const QByteArray start = "mainline\tcall\tinit\n\tbra\tmainline\n";
+  const QString folder =
+      Project(modules.isEmpty() ? start + "init\treturn\n" : "\textern\tinit\n" + start);
+  WriteFile(folder, QStringLiteral("lib.asm"), "\tglobal\tinit\ninit\treturn\n");
+  modules.replace(QStringLiteral("{folder}"), folder);
+  const QString other = desktop_->folder.filePath(QStringLiteral("other"));
+  QDir().mkpath(other);
+  frmMain& window = OpenWindow(folder);
+  Child<QAction>("FlowMenu")->setChecked(true);
+  auto* processor_field = Child<QLineEdit>("txtProcessor");
+  auto* modules_field = Child<QLineEdit>("txtModules");
+  QVERIFY(processor_field->text().isEmpty() && modules_field->text().isEmpty());
+  for (const auto& [field, text] :
+       {std::pair{processor_field, processor}, std::pair{modules_field, modules}}) {
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), kHierarchy +
+                                                     QStringLiteral("; Stack: mainline 1; ") +
+                                                     stack + (stack.endsWith('\n') ? "" : "\n"));
+  const QStringList kept =
+      modules.isEmpty() ? QStringList() : QStringList{modules.remove(';').trimmed()};
+  QCOMPARE(desktop_->settings.ReadFolder(folder), (FolderSettings{processor, kept}));
+
+  // Another folder keeps none; the first one's come back with it.
+  Child<FolderPicker>("dirPath")->SetPath(other);
+  QCOMPARE(processor_field->text(), QString());
+  QCOMPARE(modules_field->text(), QString());
+  Child<FolderPicker>("dirPath")->SetPath(folder);
+  QCOMPARE(processor_field->text(), processor);
+  QCOMPARE(modules_field->text(), kept.join(';'));
+  QCOMPARE(desktop_->settings.ReadFolder(other), FolderSettings());
+  window.close();
 }
 
 void FrmMainTest::theDialectChoiceIsStored() {

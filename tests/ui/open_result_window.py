@@ -14,9 +14,9 @@ from Xlib.ext import xtest
 from close_window import ask_to_close, wait_for_window
 
 # The file list's first row, from the top right of the client area under the menu bar. At its
-# smallest the client area is 327 by 300 and the list spans 176 to 321 from its left, 8 down;
+# smallest the client area is 327 by 324 and the list spans 176 to 321 from its left, 8 down;
 # a larger window widens the list, its right edge staying as near the window's.
-CLIENT_HEIGHT = 300
+CLIENT_HEIGHT = 324
 FIRST_FILE = (327 - 176 - 30, 8 + 8)
 # A row of the result window's tree at its first size, from its top left: below the stack line
 # (one or two lines), the tabs, the filter and the column heads, among the rows of the first
