@@ -1,9 +1,11 @@
 #include "ui/frm_main.h"
 
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QMenuBar>
+#include <initializer_list>
 
 #include "engine/common/errors.h"
 #include "engine/common/text.h"
@@ -47,8 +49,7 @@ frmMain::frmMain(WindowServices services)
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kDesignTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   UseFormFont(this);
   setWindowIcon(QIcon(QStringLiteral(":/plindo.png")));
   BuildMenus();
@@ -106,28 +107,45 @@ void frmMain::ShowDialect(const std::string& dialect) {
 }
 
 void frmMain::BuildPickers() {
-  // The places are those of a 327 by 300 client area; the menu bar comes on top of it.
+  // The places of a 327 by 300 client area, kept as a layout: the window starts with that
+  // look, at least that size, and a user may make it larger, the lists growing with it.
   auto* client = new QWidget(this);
-  client->setFixedSize(327, 300);
+  client->setMinimumSize(327, 300);
   setCentralWidget(client);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   dirPath = new FolderPicker(client);
   dirPath->setObjectName(QStringLiteral("dirPath"));
-  dirPath->setGeometry(4, 8, 165, 246);
   drvPath = new DrivePicker(client);
   drvPath->setObjectName(QStringLiteral("drvPath"));
-  drvPath->setGeometry(4, 256, 165, 21);
   filASM = new FilePicker(client);
   filASM->setObjectName(QStringLiteral("filASM"));
-  filASM->setGeometry(176, 8, 145, 266);
   lblStatus = new QLabel(client);
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  lblStatus->setGeometry(4, 280, 321, 17);
   lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  lblStatus->setFixedHeight(17);
+  // A long status text must not widen the window: the whole of it is in the tool tip.
+  lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   QFont bold = lblStatus->font();
   bold.setBold(true);
   lblStatus->setFont(bold);
+  // The columns keep the first look's proportions as the window grows, whatever width the
+  // lists would ask for themselves.
+  for (QWidget* picker : std::initializer_list<QWidget*>{dirPath, drvPath, filASM}) {
+    picker->setSizePolicy(QSizePolicy::Ignored, picker->sizePolicy().verticalPolicy());
+  }
+  auto* grid = new QGridLayout(client);
+  grid->setContentsMargins(4, 8, 2, 3);
+  grid->setHorizontalSpacing(7);
+  grid->setVerticalSpacing(2);
+  grid->addWidget(dirPath, 0, 0);
+  grid->addWidget(drvPath, 1, 0);
+  grid->addWidget(filASM, 0, 1, 2, 1);
+  grid->addWidget(lblStatus, 2, 0, 1, 2);
+  grid->setRowStretch(0, 1);
+  grid->setColumnStretch(0, 165);
+  grid->setColumnStretch(1, 145);
+  grid->setColumnMinimumWidth(0, 165);
+  grid->setColumnMinimumWidth(1, 145);
 
   setTabOrder(drvPath, filASM);
   setTabOrder(filASM, dirPath);

@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QDir>
+#include <QScreen>
 
 #include "platform/mplab_path.h"
 #include "plindo/version.h"
@@ -24,6 +25,8 @@ bool frmMain::Load(const QString& sFolder) {
   ShowDialect(settings_.dialect);
   RestoreFolder(stored.sPath);
   if (!sFolder.isEmpty()) ShowFolder(sFolder);
+  // The first look is the smallest size, the 327 by 300 client area under the menu bar.
+  resize(StartSize(minimumSizeHint(), screen()->availableGeometry().size()));
   CenterOnScreen(this);
   return true;
 }

@@ -18,6 +18,7 @@
 #include "platform/mplab_path.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/center_on_screen.h"
 #include "ui/latin1.h"
 
 namespace plindo {
@@ -82,7 +83,9 @@ class FrmMainTest : public QObject {
   void startUpRestoresTheStoredFolder();
   void aStoredFolderThatIsGoneLeavesThePickersAlone();
   void aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone();
-  void theWindowIsFixedWithItsMenusAndTabOrder();
+  void theWindowGrowsWithItsMenusAndTabOrder();
+  void theWindowStartsOnTheScreensFreeArea_data();
+  void theWindowStartsOnTheScreensFreeArea();
   void theMenusOpenTheDialogsAndToggleAutoUpdate();
   void theFilePickerShowsAsmFilesInAnyCase();
   void theDrivePickerListsTheRootFirstAndOpensADrive();
@@ -243,13 +246,31 @@ void FrmMainTest::aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone() {
   QCOMPARE(desktop_->StoreBytes(), store_before);
 }
 
-void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
+void FrmMainTest::theWindowGrowsWithItsMenusAndTabOrder() {
   frmMain& window = OpenWindow();
 
-  QCOMPARE(window.centralWidget()->size(), QSize(327, 300));
-  QCOMPARE(window.minimumSize(), window.maximumSize());
+  // At least the 327 by 300 box it was; larger, the lists and the status line grow with it.
+  QCOMPARE(window.centralWidget()->minimumSize(), QSize(327, 300));
+  QVERIFY(window.centralWidget()->width() >= 327 && window.centralWidget()->height() >= 300);
+  QVERIFY(window.minimumSize() != window.maximumSize());
   QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+  auto* files = Child<QWidget>("filASM");
+  auto* folders = Child<QWidget>("dirPath");
+  auto* status_line = Child<QLabel>("lblStatus");
+  window.resize(1000, 650);
+  QTRY_COMPARE(window.centralWidget()->width(), 1000);
+  QVERIFY(files->width() > 300 && files->height() > 450);
+  QVERIFY(folders->width() > 300 && folders->height() > 400);
+  // The columns keep the first look's 165 to 145.
+  QVERIFY(qAbs(folders->width() * 145 - files->width() * 165) < 165 * 8);
+  QVERIFY(status_line->width() > 950);
+  // A long status text leaves the width alone.
+  status_line->setText(QString(400, QLatin1Char('x')));
+  window.resize(400, 350);
+  QTRY_COMPARE(window.centralWidget()->width(), 400);
+  QCOMPARE(status_line->geometry().right() < window.centralWidget()->width(), true);
+  status_line->clear();
 
   auto* config = Child<QMenu>("ConfigMenu");
   QCOMPARE(config->title(), QStringLiteral("&Config"));
@@ -281,6 +302,32 @@ void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
   QCOMPARE(QApplication::focusWidget(), Child<QWidget>("filASM"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), Child<QWidget>("dirPath"));
+}
+
+void FrmMainTest::theWindowStartsOnTheScreensFreeArea_data() {
+  QTest::addColumn<QRect>("room");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QPoint>("place");
+  // The first look is 327 by 318 with its menu bar.
+  QTest::newRow("small screen: first look, centred")
+      << QRect(0, 0, 640, 480) << QSize(327, 318) << QPoint(156, 81);
+  QTest::newRow("large screen: a share of it")
+      << QRect(0, 0, 1600, 1000) << QSize(480, 450) << QPoint(560, 275);
+  QTest::newRow("free area beside a panel")
+      << QRect(64, 30, 1216, 994) << QSize(364, 447) << QPoint(490, 303);
+  QTest::newRow("screen smaller than the first look")
+      << QRect(10, 20, 300, 200) << QSize(300, 200) << QPoint(10, 20);
+}
+
+void FrmMainTest::theWindowStartsOnTheScreensFreeArea() {
+  QFETCH(QRect, room);
+  QFETCH(QSize, size);
+  QFETCH(QPoint, place);
+  const QSize start = StartSize(QSize(327, 318), room.size());
+  QCOMPARE(start, size);
+  QCOMPARE(CentredPlace(QRect(QPoint(), start), room), place);
+  // A frame larger than the free area keeps its title bar on it.
+  QCOMPARE(CentredPlace(QRect(0, 0, 2000, 2000), room), room.topLeft());
 }
 
 void FrmMainTest::theMenusOpenTheDialogsAndToggleAutoUpdate() {
