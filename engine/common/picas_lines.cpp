@@ -1,9 +1,9 @@
 #include "engine/common/picas_lines.h"
 
-#include <array>
 #include <cstdio>
 
 #include "engine/common/expression.h"
+#include "engine/common/picas_words.h"
 #include "engine/common/text.h"
 
 namespace plindo {
@@ -19,30 +19,6 @@ std::string Hex(int64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
   return text;
-}
-
-/// The words of the dialect that the engine knows under another name; "" for a directive
-/// that changes nothing the analyses look at.
-struct Rename {
-  std::string_view word;
-  std::string_view engine_word;
-};
-constexpr std::array kRenames{
-    Rename{"fcall", "call"}, Rename{"ljmp", "goto"}, Rename{"extrn", "extern"},
-    Rename{"ds", "res"},     Rename{"ddw", "dw"},    Rename{"elsif", "elif"},
-    Rename{"dabs", ""},      Rename{"dlabs", ""},    Rename{"signat", ""},
-    Rename{"fnsize", ""},    Rename{"fnaddr", ""},   Rename{"fnarg", ""},
-    Rename{"fnbreak", ""},   Rename{"fnconf", ""},   Rename{"fnindir", ""},
-    Rename{"asmopt", ""},    Rename{"opt", ""},      Rename{"title", ""},
-    Rename{"subtitle", ""},  Rename{"align", ""},    Rename{"pagelen", ""},
-    Rename{"pagewidth", ""},
-};
-
-const Rename* RenameOf(std::string_view lower) {
-  for (const Rename& rename : kRenames) {
-    if (rename.word == lower) return &rename;
-  }
-  return nullptr;
 }
 
 /// Linker classes of program memory; a psect of another class lies in data memory.
@@ -397,7 +373,7 @@ void PicAsLines::Statement(std::string_view code) {
       Record(state_, change);
     }
     Emit(label, mnemonic, rest);
-  } else if (const Rename* rename = RenameOf(lower)) {
+  } else if (const PicAsWord* rename = PicAsRenameOf(lower)) {
     Emit(label, rename->engine_word, rename->engine_word.empty() ? "" : rest);
   } else {
     Emit(label, mnemonic, rest);
