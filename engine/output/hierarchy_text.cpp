@@ -4,7 +4,8 @@ namespace plindo {
 namespace {
 
 std::size_t LineBytes(const HierarchyEntry& entry) {
-  return 2 + 2 * static_cast<std::size_t>(entry.level) + (entry.jump ? 5 : 0) + entry.name.size() +
+  return 2 + 2 * static_cast<std::size_t>(entry.level) + (entry.jump ? 5 : 0) +
+         (entry.declared ? 7 : 0) + entry.name.size() +
          (entry.shown_above ? kShownAboveMark.size() : 0);
 }
 
@@ -14,6 +15,7 @@ void EntryLine(const HierarchyEntry& entry, std::string& line) {
   line.assign("; ");
   line.append(2 * static_cast<std::size_t>(entry.level), ' ');
   if (entry.jump) line.append("goto ");
+  if (entry.declared) line.append("fncall ");
   line.append(entry.name);
   if (entry.shown_above) line.append(kShownAboveMark);
 }
