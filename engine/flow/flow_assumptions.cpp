@@ -31,7 +31,7 @@ bool IsName(std::string_view text) {
 
 }  // namespace
 
-std::optional<FlowAssumption> AssumptionInComment(std::string_view line) {
+std::optional<Assumption> AssumptionInComment(std::string_view line) {
   const std::size_t semicolon = line.find(';');
   if (semicolon == std::string_view::npos) return std::nullopt;
   std::string_view rest = line.substr(semicolon + 1);
@@ -39,10 +39,10 @@ std::optional<FlowAssumption> AssumptionInComment(std::string_view line) {
   const std::string_view verb = NextWord(rest);
   const std::string_view name = NextWord(rest);
   if (!IsName(name)) return std::nullopt;
-  FlowAssumption assumption;
+  Assumption assumption;
   assumption.name = std::string(name);
   if (EqualsIgnoringCase(verb, "no-return")) {
-    assumption.kind = FlowAssumption::Kind::kNoReturn;
+    assumption.kind = Assumption::Kind::kNoReturn;
     return Trim(rest).empty() ? std::optional(assumption) : std::nullopt;
   }
   if (!EqualsIgnoringCase(verb, "assume") || !EqualsIgnoringCase(NextWord(rest), "depth")) {
@@ -54,16 +54,33 @@ std::optional<FlowAssumption> AssumptionInComment(std::string_view line) {
   return assumption;
 }
 
-std::optional<FlowAssumption> AssumptionOfOption(std::string_view text) {
+std::optional<Assumption> AssumptionOfOption(std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos || !IsName(text.substr(0, equals))) return std::nullopt;
   const std::optional<int> depth = DepthOf(text.substr(equals + 1));
   if (!depth) return std::nullopt;
-  FlowAssumption assumption;
+  Assumption assumption;
   assumption.name = std::string(text.substr(0, equals));
   assumption.depth = *depth;
   assumption.source = "--assume";
   return assumption;
+}
+
+std::optional<Assumption> NoReturnOfOption(std::string_view text) {
+  if (!IsName(text)) return std::nullopt;
+  Assumption assumption;
+  assumption.kind = Assumption::Kind::kNoReturn;
+  assumption.name = std::string(text);
+  assumption.source = "--no-return";
+  return assumption;
+}
+
+const Assumption* FindAssumption(const std::vector<Assumption>& assumptions, Assumption::Kind kind,
+                                 std::string_view name) {
+  for (const Assumption& assumption : assumptions) {
+    if (assumption.kind == kind && EqualsIgnoringCase(assumption.name, name)) return &assumption;
+  }
+  return nullptr;
 }
 
 }  // namespace plindo
