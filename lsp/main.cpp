@@ -1,14 +1,8 @@
-#include <signal.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <chrono>
-#include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 
 #include "lsp/server.h"
+#include "lsp/server_process.h"
 #include "plindo/version.h"
 
 namespace {
@@ -21,16 +15,6 @@ constexpr char kUsage[] =
     "  --stdio    talk over standard input and output (as always)\n"
     "  --help     print this text\n"
     "  --version  print the version\n";
-
-/// Ends the server once the editor's process is gone, as an editor that dies sends no exit.
-void WatchClient(int64_t process) {
-  std::thread([process] {
-    while (kill(static_cast<pid_t>(process), 0) == 0 || errno == EPERM) {
-      std::this_thread::sleep_for(std::chrono::seconds(1));
-    }
-    std::_Exit(1);
-  }).detach();
-}
 
 }  // namespace
 
@@ -50,10 +34,11 @@ int main(int argc, char** argv) {
       return 2;
     }
   }
+  plindo::UseBinaryStreams();
   std::ios::sync_with_stdio(false);
   // Reading must not flush the output: the analysis thread writes to it under the send lock,
   // which a flush from the reading thread would not take.
   std::cin.tie(nullptr);
   plindo::RealFileSystem disk;
-  return plindo::RunServer(std::cin, std::cout, disk, WatchClient);
+  return plindo::RunServer(std::cin, std::cout, disk, plindo::WatchClient);
 }

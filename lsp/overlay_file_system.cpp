@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/common/text.h"
 #include "lsp/uri.h"
 
 namespace plindo {
@@ -96,11 +97,11 @@ bool OverlayFileSystem::Exists(const std::string& path) {
 
 std::vector<std::string> OverlayFileSystem::ListFolder(const std::string& folder) {
   std::vector<std::string> names = disk_->ListFolder(folder);
-  const std::string plain = PlainPath(folder + "/");
+  const std::string plain = PlainPath(folder + kPathSeparator);
   for (const auto& [path, document] : documents_) {
     if (path.size() <= plain.size() || path.compare(0, plain.size(), plain) != 0) continue;
     const std::string name = path.substr(plain.size());
-    if (name.find('/') == std::string::npos &&
+    if (name.find(kPathSeparator) == std::string::npos &&
         std::find(names.begin(), names.end(), name) == names.end()) {
       names.push_back(name);
     }

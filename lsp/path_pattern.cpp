@@ -1,14 +1,27 @@
 #include "lsp/path_pattern.h"
 
+#include "engine/common/text.h"
+
 namespace plindo {
+namespace {
+
+/// "/" parts folders on every system, as it does in a pattern the user wrote.
+bool IsSeparator(char c) { return c == '/' || c == kPathSeparator; }
+
+std::size_t NextSeparator(std::string_view path, std::size_t from) {
+  while (from < path.size() && !IsSeparator(path[from])) ++from;
+  return from < path.size() ? from : std::string_view::npos;
+}
+
+}  // namespace
 
 bool MatchesPattern(std::string_view pattern, std::string_view path) {
   if (pattern.empty()) return path.empty();
-  if (pattern.substr(0, 3) == "**/") {
+  if (pattern.size() >= 3 && pattern.substr(0, 2) == "**" && IsSeparator(pattern[2])) {
     // No folders, or any number of them.
     if (MatchesPattern(pattern.substr(3), path)) return true;
-    for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
-         slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = NextSeparator(path, 0); slash != std::string_view::npos;
+         slash = NextSeparator(path, slash + 1)) {
       if (MatchesPattern(pattern.substr(3), path.substr(slash + 1))) return true;
     }
     return false;
@@ -22,13 +35,14 @@ bool MatchesPattern(std::string_view pattern, std::string_view path) {
   if (pattern.front() == '*') {
     for (std::size_t skip = 0; skip <= path.size(); ++skip) {
       if (MatchesPattern(pattern.substr(1), path.substr(skip))) return true;
-      if (skip < path.size() && path[skip] == '/') break;
+      if (skip < path.size() && IsSeparator(path[skip])) break;
     }
     return false;
   }
   if (path.empty()) return false;
-  if (pattern.front() != '?' && pattern.front() != path.front()) return false;
-  if (pattern.front() == '?' && path.front() == '/') return false;
+  const bool both_separators = IsSeparator(pattern.front()) && IsSeparator(path.front());
+  if (pattern.front() != '?' && pattern.front() != path.front() && !both_separators) return false;
+  if (pattern.front() == '?' && IsSeparator(path.front())) return false;
   return MatchesPattern(pattern.substr(1), path.substr(1));
 }
 

@@ -50,7 +50,7 @@ void ListFolder(FileSystem& files, const std::string& folder, int depth, Listing
   std::sort(names.begin(), names.end());
   for (const std::string& name : names) {
     if (name.empty() || name.front() == '.') continue;
-    const std::string path = folder + "/" + name;
+    const std::string path = JoinPath(folder, name);
     if (IsAssemblySource(name) && files.IsFile(path)) {
       listing.sources.push_back(PlainPath(path));
     } else if (depth < kMaxFolderDepth && files.IsFolder(path)) {
@@ -78,8 +78,6 @@ void AddIncludedNames(FileSystem& files, const std::string& path, std::set<std::
   }
 }
 
-std::string NameOf(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
-
 /// Whether a file's text has a label `lower_name` (in any letter case).
 bool DefinesLabel(FileSystem& files, const std::string& path, const std::string& lower_name) {
   try {
@@ -103,9 +101,11 @@ std::vector<std::string> ModuleSources(FileSystem& files, const std::string& roo
   auto add = [&modules](const std::string& path) {
     if (std::find(modules.begin(), modules.end(), path) == modules.end()) modules.push_back(path);
   };
-  const std::string folder = PlainPath(root) + "/";
+  const std::string folder = PlainPath(root) + kPathSeparator;
   for (const std::string& pattern : patterns) {
-    const bool absolute = !pattern.empty() && (pattern.front() == '/' || pattern.find(':') == 1);
+    const bool absolute =
+        !pattern.empty() &&
+        (pattern.front() == '/' || pattern.front() == kPathSeparator || pattern.find(':') == 1);
     const std::string full = PlainPath(absolute ? pattern : folder + pattern);
     if (pattern.find_first_of("*?") == std::string::npos) {
       if (files.IsFile(full)) add(full);
@@ -150,7 +150,7 @@ ServerSettings ReadServerSettings(const nlohmann::json& section) {
 
 Program LoneProgram(const std::string& path, const ServerSettings& settings) {
   const std::string plain = PlainPath(path);
-  return {plain.substr(0, plain.find_last_of('/')), NameOf(plain), settings.settings, true};
+  return {FolderOf(plain), BareName(plain), settings.settings, true};
 }
 
 std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
@@ -164,8 +164,8 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
       const MplabProject project = ReadMplabProject(files, folder);
       Program program{"", "", settings.settings};
       const std::string chosen = PlainPath(UseProject(files, project, "", program.settings).file);
-      program.folder = chosen.substr(0, chosen.find_last_of('/'));
-      program.file = NameOf(chosen);
+      program.folder = FolderOf(chosen);
+      program.file = BareName(chosen);
       in_projects.insert(chosen);
       for (const std::string& module : program.settings.modules)
         in_projects.insert(PlainPath(module));
@@ -183,8 +183,8 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
       return DefinesLabel(files, path, settings.settings.sMainLabel);
     });
     if (main != ordered.end()) std::rotate(ordered.begin(), main, main + 1);
-    Program program{"", NameOf(ordered.front()), settings.settings};
-    program.folder = ordered.front().substr(0, ordered.front().find_last_of('/'));
+    Program program{"", BareName(ordered.front()), settings.settings};
+    program.folder = FolderOf(ordered.front());
     program.settings.modules.assign(ordered.begin() + 1, ordered.end());
     in_projects.insert(modules.begin(), modules.end());
     programs.push_back(std::move(program));
@@ -192,10 +192,9 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
   std::set<std::string> included;
   for (const std::string& source : listing.sources) AddIncludedNames(files, source, included);
   for (const std::string& source : listing.sources) {
-    if (in_projects.count(source) != 0 || included.count(ToLowerAscii(NameOf(source))) != 0)
+    if (in_projects.count(source) != 0 || included.count(ToLowerAscii(BareName(source))) != 0)
       continue;
-    programs.push_back(
-        {source.substr(0, source.find_last_of('/')), NameOf(source), settings.settings});
+    programs.push_back({FolderOf(source), BareName(source), settings.settings});
   }
   return programs;
 }

@@ -1,6 +1,10 @@
 #include "lsp/uri.h"
 
+#include <cctype>
 #include <filesystem>
+
+#include "engine/common/text.h"
+#include "platform/utf8_path.h"
 
 namespace plindo {
 namespace {
@@ -15,6 +19,12 @@ int HexValue(char c) {
 bool IsUnreserved(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '.' || c == '_' || c == '~' || c == '/';
+}
+
+/// True when `path` starts with a drive letter and its colon at `at`.
+bool HasDriveAt(const std::string& path, std::size_t at) {
+  return path.size() > at + 1 && std::isalpha(static_cast<unsigned char>(path[at])) &&
+         path[at + 1] == ':';
 }
 
 }  // namespace
@@ -32,13 +42,28 @@ std::string PathOfUri(const std::string& uri) {
       path.push_back(uri[i]);
     }
   }
+  // On Windows a URI's path is "/C:/folder": the drive comes first, and editors differ in
+  // its case, which a path compared with the files on disk must not.
+  if constexpr (kPathSeparator == '\\') {
+    if (path.size() > 1 && path[0] == '/' && HasDriveAt(path, 1)) {
+      path.erase(0, 1);
+      path[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(path[0])));
+    }
+  }
   return PlainPath(path);
 }
 
 std::string UriOfPath(const std::string& path) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string uri = "file://";
-  for (const char c : PlainPath(path)) {
+  std::string plain = PlainPath(path);
+  if constexpr (kPathSeparator == '\\') {
+    for (char& c : plain) {
+      if (c == '\\') c = '/';
+    }
+    if (HasDriveAt(plain, 0)) uri.push_back('/');
+  }
+  for (const char c : plain) {
     if (IsUnreserved(c)) {
       uri.push_back(c);
     } else {
@@ -50,7 +75,7 @@ std::string UriOfPath(const std::string& path) {
 }
 
 std::string PlainPath(const std::string& path) {
-  return std::filesystem::path(path).lexically_normal().string();
+  return Utf8FromPath(PathFromUtf8(path).lexically_normal());
 }
 
 }  // namespace plindo

@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/common/expression.h"
 #include "engine/common/name_index.h"
 #include "engine/common/run_context.h"
-#include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_program.h"
 
 namespace plindo {

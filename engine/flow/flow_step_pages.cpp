@@ -1,8 +1,8 @@
 // Pages of program memory on the mid-range cores: call and goto carry 11 bits of their
 // target, the rest comes from PCLATH, which the code sets before them.
 
+#include "engine/common/expression.h"
 #include "engine/common/text.h"
-#include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_line.h"
 #include "engine/flow/flow_step.h"
 

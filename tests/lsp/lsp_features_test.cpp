@@ -44,7 +44,10 @@ class ExampleTest : public testing::Test {
     }
     main = folder.Read("main.asm");
     main_uri = Uri(folder / "main.asm");
-    session.emplace(folder.Path(), options);
+    // The processor headers are named, as no MPLAB X is installed where the tests run.
+    json settings = options;
+    settings["includeFolders"] = {PLINDO_PROCESSOR_HEADERS};
+    session.emplace(folder.Path(), settings);
     session->Notify("textDocument/didOpen",
                     {{"textDocument",
                       {{"uri", main_uri}, {"languageId", "asm"}, {"version", 1}, {"text", main}}}});
