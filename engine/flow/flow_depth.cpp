@@ -46,9 +46,9 @@ void ComputeDepths(FlowGraph& graph) {
       if (routine.stated >= 0) depth = std::max(depth, graph.assumptions[routine.stated].depth);
       for (const FlowEdge& edge : routine.edges) {
         const FlowRoutine& target = graph.routines[edge.target];
-        const int step = edge.kind == EdgeKind::kCall ? 1 : 0;
+        const int step = edge.kind == EdgeKind::kJump ? 0 : 1;
         if (component_of[edge.target] == static_cast<int32_t>(c)) {
-          recursion = recursion || edge.kind == EdgeKind::kCall;
+          recursion = recursion || edge.kind != EdgeKind::kJump;
           continue;
         }
         depth = std::max(depth, step + target.depth);
@@ -114,7 +114,7 @@ std::vector<std::string> DeepestPath(const FlowGraph& graph, int32_t routine) {
     int32_t next = -1;
     for (const FlowEdge& edge : current.edges) {
       const FlowRoutine& target = graph.routines[edge.target];
-      const int reach = (edge.kind == EdgeKind::kCall ? 1 : 0) + target.depth;
+      const int reach = (edge.kind == EdgeKind::kJump ? 0 : 1) + target.depth;
       if (reach == current.depth && (!target.bounded || current.bounded)) {
         next = edge.target;
         break;

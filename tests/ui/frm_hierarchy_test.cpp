@@ -320,7 +320,7 @@ void FrmHierarchyTest::theTreeOpensTwoLevelsAndTheDeepestPaths() {
 
 void FrmHierarchyTest::openingAndFilteringCostLessThanTheRun() {
   // A tree of 500 routines, each calling two below it, each with a body of plain lines: a
-  // run reads 120,000 lines, the tree has about a thousand rows. What the window does with the
+  // run reads 300,000 lines, the tree has about a thousand rows. What the window does with the
   // rows must cost less than finding them; fitting the columns after every row opened made it
   // cost rows x rows.
   constexpr int kRoutines = 500;
@@ -330,7 +330,7 @@ void FrmHierarchyTest::openingAndFilteringCostLessThanTheRun() {
     for (int child : {2 * r, 2 * r + 1}) {
       if (child <= kRoutines) source += "\tcall\tr" + QByteArray::number(child) + "\n";
     }
-    for (int line = 0; line < 240; ++line) source += "\tnop\n";
+    for (int line = 0; line < 600; ++line) source += "\tnop\n";
     source += "\treturn\n";
   }
   const QString folder = Project(source);
@@ -541,8 +541,16 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
         QStringLiteral("a%1\n\tcall\ta%2\n\treturn\n").arg(level).arg(level + 1).toLatin1();
   }
   nine_deep += "a9\n\treturn\n";
+  const QByteArray two_deep =
+      "mainline\n\tcall\ta1\n\tgoto\tmainline\na1\n\tcall\ta2\n\treturn\na2\n\treturn\n";
   QTest::newRow("within the limit") << kDeepProgram << true << "18f452"
                                     << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)" << false;
+  QTest::newRow("at a baseline part's two levels")
+      << two_deep << true << "10f200"
+      << "Stack: mainline 2; worst case 2 of 2 (PIC10F200)" << false;
+  QTest::newRow("classic, at a baseline part's two levels")
+      << two_deep << false << "10f200"
+      << "Stack: mainline 2; worst case 2 of 2 (PIC10F200)" << false;
   QTest::newRow("over a baseline part's two levels")
       << kDeepProgram << true << "10f200"
       << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;
