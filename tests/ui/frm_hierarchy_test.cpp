@@ -33,6 +33,9 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/frm_main.h"
 #include "ui/hierarchy_model.h"
+#include "ui/numbered_text.h"
+#include "ui/shown_path.h"
+#include "ui/source_pane.h"
 
 namespace plindo {
 namespace {
@@ -124,6 +127,8 @@ class FrmHierarchyTest : public QObject {
   void theWarningsAreListed();
   void aRepeatedWarningIsListedOnce();
   void theWarningsSortAndFilter_data();
+  void theSourcePaneNumbersItsLines_data();
+  void theSourcePaneNumbersItsLines();
   void theWarningsSortAndFilter();
   void theKeyboardReachesEveryPart();
   void theLinesAreThoseOfTheFileAsWritten();
@@ -700,6 +705,31 @@ void FrmHierarchyTest::theWarningsSortAndFilter() {
   }
   QCOMPARE(shown, rows);
   QCOMPARE(Child<QLabel>("lblWarnings")->text(), count);
+}
+
+void FrmHierarchyTest::theSourcePaneNumbersItsLines_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("digits");
+  QTest::newRow("nine lines") << 9 << 1;
+  QTest::newRow("a thousand lines") << 1000 << 4;
+}
+
+void FrmHierarchyTest::theSourcePaneNumbersItsLines() {
+  QFETCH(int, lines);
+  QFETCH(int, digits);
+  const QString folder = Project(QByteArray("\tnop\n").repeated(lines - 1) + "\tend");
+  SourcePane pane;
+  pane.resize(400, 300);
+  pane.show();
+  pane.ShowLine(PathBytes(QDir(folder).filePath(QStringLiteral("main.asm"))), lines,
+                PathBytes(folder));
+  auto* text = pane.findChild<NumberedText*>(QStringLiteral("txtSource"));
+  const int width = 8 + text->fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
+  QCOMPARE(text->NumbersWidth(), width);
+  QCOMPARE(text->findChild<QWidget*>(QStringLiteral("lineNumbers"))->width(), width);
+  // The text starts right of the numbers.
+  QVERIFY(text->viewport()->geometry().left() >= width);
+  QVERIFY(!text->findChild<QWidget*>(QStringLiteral("lineNumbers"))->grab().isNull());
 }
 
 void FrmHierarchyTest::theKeyboardReachesEveryPart() {
