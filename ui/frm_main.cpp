@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLayout>
 #include <QMenuBar>
 #include <initializer_list>
@@ -216,7 +217,28 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   RunResult result = ProcessFile(ctx, services_.clipboard, sPath, sFName);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) ShowFailure(lblStatus->text());
+  const bool main_missing = result.outcome == RunOutcome::kMainNotFound;
+  const std::vector<std::string> candidates = result.entry_candidates;
   hierarchy_->SetRun(std::move(result), JoinPath(sPath, sFName));
+  if (main_missing && OfferMainLabel(candidates)) RunFile(item);
+}
+
+bool frmMain::OfferMainLabel(const std::vector<std::string>& candidates) {
+  if (candidates.empty()) return false;
+  QStringList labels;
+  for (const std::string& label : candidates) labels << FromLatin1(label);
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("dlgMainLabel"));
+  dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+  dialog.setLabelText(QStringLiteral("No label \"%1\" was found. Labels that look like entry "
+                                     "points; run again from:")
+                          .arg(FromLatin1(settings_.sMainLabel)));
+  dialog.setComboBoxItems(labels);
+  dialog.setComboBoxEditable(false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // Source labels are compared lower-cased, as the special labels dialog keeps them.
+  settings_.sMainLabel = ToLowerAscii(ToLatin1(dialog.textValue()));
+  return true;
 }
 
 bool frmMain::ReadProject(const std::string& sPath, const std::string& sFName, Settings& run) {

@@ -77,6 +77,9 @@ class frmMain : public QMainWindow, public Host {
   /// project in sPath where the user names none.
   void UseProjectDevice(const std::string& sPath, Settings& run);
   void ShowFailure(const QString& status);
+  /// Where the main label is missing, offers the labels that look like entry points; the one
+  /// chosen becomes the main label, as in the special labels dialog. True when one was chosen.
+  bool OfferMainLabel(const std::vector<std::string>& candidates);
   void ShowLabels();
   void ShowIncludeFolders();
   void ShowAbout();

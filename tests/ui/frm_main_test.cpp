@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -99,6 +100,8 @@ class FrmMainTest : public QObject {
   void flowAnalysisTickedAddsTheStackLine();
   void theStartUpOptionTicksFlowAnalysis();
   void theDialectChoiceIsStored();
+  void aMissingMainLabelOffersTheEntryPoints_data();
+  void aMissingMainLabelOffersTheEntryPoints();
   void theFolderOptionsAreKeptPerFolderAndRead_data();
   void theFolderOptionsAreKeptPerFolderAndRead();
   void anIncludeIsFoundThroughTheStoredFolders_data();
@@ -587,6 +590,44 @@ void FrmMainTest::theFolderOptionsAreKeptPerFolderAndRead() {
   QCOMPARE(modules_field->text(), kept.join(';'));
   QCOMPARE(desktop_->settings.ReadFolder(other), FolderSettings());
   window.close();
+}
+
+void FrmMainTest::aMissingMainLabelOffersTheEntryPoints_data() {
+  QTest::addColumn<bool>("chosen");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("main");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("one chosen: run again from it")
+      << true << "; Start\n;   init\n"
+      << "start"
+      << "  main.asm: Program Hierarchy Copied to Clipboard!";
+  QTest::newRow("none chosen") << false << ""
+                               << "mainline"
+                               << "  main.asm: Terminated, Main not found!";
+}
+
+void FrmMainTest::aMissingMainLabelOffersTheEntryPoints() {
+  QFETCH(bool, chosen);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, main);
+  QFETCH(QString, status);
+  frmMain& window = OpenWindow(Project("Start\tcall\tinit\n\tbra\tStart\ninit\treturn\n"));
+  QGuiApplication::clipboard()->clear();
+  QStringList offered;
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QInputDialog*>(modal);
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->labelText().contains(QStringLiteral("\"mainline\"")));
+    offered = dialog->comboBoxItems();
+    chosen ? dialog->accept() : dialog->reject();
+  });
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+
+  QCOMPARE(offered, QStringList{QStringLiteral("Start")});
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+  QCOMPARE(QString::fromStdString(window.RunSettings().sMainLabel), main);
+  QCOMPARE(Child<QLabel>("lblStatus")->text(), status);
 }
 
 void FrmMainTest::theDialectChoiceIsStored() {
