@@ -95,68 +95,130 @@ class Parser {
   }
 
  private:
-  // Binary operators by precedence level, lowest first (C's order).
-  static int Level(std::string_view op) {
-    if (op == "||") return 1;
-    if (op == "&&") return 2;
-    if (op == "|") return 3;
-    if (op == "^") return 4;
-    if (op == "&") return 5;
-    if (op == "==" || op == "!=") return 6;
-    if (op == "<" || op == ">" || op == "<=" || op == ">=") return 7;
-    if (op == "<<" || op == ">>") return 8;
-    if (op == "+" || op == "-") return 9;
-    if (op == "*" || op == "/" || op == "%") return 10;
-    return 0;
-  }
+  enum class Op {
+    kNone,
+    kOr,
+    kAnd,
+    kBitOr,
+    kXor,
+    kBitAnd,
+    kEqual,
+    kNotEqual,
+    kLess,
+    kGreater,
+    kLessOrEqual,
+    kGreaterOrEqual,
+    kLeftShift,
+    kRightShift,
+    kAdd,
+    kSubtract,
+    kMultiply,
+    kDivide,
+    kRemainder
+  };
 
-  std::string_view PeekOperator() {
+  struct Operator {
+    Op op;
+    int size;   // of its text
+    int level;  // of precedence, lowest first (C's order); 0 where no operator stands
+  };
+
+  /// The binary operator at the reading place, told by its first characters: this runs at
+  /// every operator of every expression, and a long expanded condition has thousands.
+  Operator PeekOperator() {
     SkipBlanks();
-    static constexpr std::string_view kOperators[] = {
-        "||", "&&", "==", "!=", "<=", ">=", "<<", ">>", "|",
-        "^",  "&",  "<",  ">",  "+",  "-",  "*",  "/",  "%"};
-    for (std::string_view op : kOperators) {
-      if (text_.substr(at_, op.size()) == op) return op;
+    const char c = at_ < text_.size() ? text_[at_] : '\0';
+    const char next = at_ + 1 < text_.size() ? text_[at_ + 1] : '\0';
+    switch (c) {
+      case '|':
+        return next == '|' ? Operator{Op::kOr, 2, 1} : Operator{Op::kBitOr, 1, 3};
+      case '&':
+        return next == '&' ? Operator{Op::kAnd, 2, 2} : Operator{Op::kBitAnd, 1, 5};
+      case '^':
+        return {Op::kXor, 1, 4};
+      case '=':
+        return next == '=' ? Operator{Op::kEqual, 2, 6} : Operator{Op::kNone, 0, 0};
+      case '!':
+        return next == '=' ? Operator{Op::kNotEqual, 2, 6} : Operator{Op::kNone, 0, 0};
+      case '<':
+        if (next == '=') return {Op::kLessOrEqual, 2, 7};
+        if (next == '<') return {Op::kLeftShift, 2, 8};
+        return {Op::kLess, 1, 7};
+      case '>':
+        if (next == '=') return {Op::kGreaterOrEqual, 2, 7};
+        if (next == '>') return {Op::kRightShift, 2, 8};
+        return {Op::kGreater, 1, 7};
+      case '+':
+        return {Op::kAdd, 1, 9};
+      case '-':
+        return {Op::kSubtract, 1, 9};
+      case '*':
+        return {Op::kMultiply, 1, 10};
+      case '/':
+        return {Op::kDivide, 1, 10};
+      case '%':
+        return {Op::kRemainder, 1, 10};
+      default:
+        return {Op::kNone, 0, 0};
     }
-    return {};
   }
 
   std::optional<int64_t> Binary(int min_level) {
     std::optional<int64_t> left = Unary();
     for (;;) {
-      const std::string_view op = PeekOperator();
-      const int level = Level(op);
-      if (op.empty() || level <= min_level) return left;
-      at_ += op.size();
-      std::optional<int64_t> right = Binary(level);
-      left = Apply(op, left, right);
+      const Operator op = PeekOperator();
+      if (op.level <= min_level) return left;
+      at_ += op.size;
+      std::optional<int64_t> right = Binary(op.level);
+      left = Apply(op.op, left, right);
     }
   }
 
-  std::optional<int64_t> Apply(std::string_view op, std::optional<int64_t> a,
-                               std::optional<int64_t> b) {
+  std::optional<int64_t> Apply(Op op, std::optional<int64_t> a, std::optional<int64_t> b) {
     if (!a || !b) return std::nullopt;
     const int64_t x = *a, y = *b;
-    if (op == "||") return (x != 0 || y != 0) ? 1 : 0;
-    if (op == "&&") return (x != 0 && y != 0) ? 1 : 0;
-    if (op == "|") return x | y;
-    if (op == "^") return x ^ y;
-    if (op == "&") return x & y;
-    if (op == "==") return x == y ? 1 : 0;
-    if (op == "!=") return x != y ? 1 : 0;
-    if (op == "<") return x < y ? 1 : 0;
-    if (op == ">") return x > y ? 1 : 0;
-    if (op == "<=") return x <= y ? 1 : 0;
-    if (op == ">=") return x >= y ? 1 : 0;
-    if (op == "<<" || op == ">>") {
-      if (y < 0 || y > 62) return Unknown();
-      return op == "<<" ? static_cast<int64_t>(static_cast<uint64_t>(x) << y) : x >> y;
+    const auto wrapped = [](uint64_t value) { return static_cast<int64_t>(value); };
+    switch (op) {
+      case Op::kOr:
+        return (x != 0 || y != 0) ? 1 : 0;
+      case Op::kAnd:
+        return (x != 0 && y != 0) ? 1 : 0;
+      case Op::kBitOr:
+        return x | y;
+      case Op::kXor:
+        return x ^ y;
+      case Op::kBitAnd:
+        return x & y;
+      case Op::kEqual:
+        return x == y ? 1 : 0;
+      case Op::kNotEqual:
+        return x != y ? 1 : 0;
+      case Op::kLess:
+        return x < y ? 1 : 0;
+      case Op::kGreater:
+        return x > y ? 1 : 0;
+      case Op::kLessOrEqual:
+        return x <= y ? 1 : 0;
+      case Op::kGreaterOrEqual:
+        return x >= y ? 1 : 0;
+      case Op::kLeftShift:
+      case Op::kRightShift:
+        if (y < 0 || y > 62) return Unknown();
+        return op == Op::kLeftShift ? wrapped(static_cast<uint64_t>(x) << y) : x >> y;
+      case Op::kAdd:
+        return wrapped(static_cast<uint64_t>(x) + static_cast<uint64_t>(y));
+      case Op::kSubtract:
+        return wrapped(static_cast<uint64_t>(x) - static_cast<uint64_t>(y));
+      case Op::kMultiply:
+        return wrapped(static_cast<uint64_t>(x) * static_cast<uint64_t>(y));
+      case Op::kDivide:
+      case Op::kRemainder:
+        if (y == 0 || (x == INT64_MIN && y == -1)) return Unknown();
+        return op == Op::kDivide ? x / y : x % y;
+      case Op::kNone:
+        break;
     }
-    if (op == "+") return static_cast<int64_t>(static_cast<uint64_t>(x) + static_cast<uint64_t>(y));
-    if (op == "-") return static_cast<int64_t>(static_cast<uint64_t>(x) - static_cast<uint64_t>(y));
-    if (op == "*") return static_cast<int64_t>(static_cast<uint64_t>(x) * static_cast<uint64_t>(y));
-    if (y == 0 || (x == INT64_MIN && y == -1)) return Unknown();
-    return op == "/" ? x / y : x % y;
+    return Unknown();
   }
 
   std::optional<int64_t> Unknown() {
