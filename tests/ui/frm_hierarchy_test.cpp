@@ -122,6 +122,7 @@ class FrmHierarchyTest : public QObject {
   void theColumnsFitTheirContent();
   void theStackLineIsRedOverTheLimit_data();
   void theStackLineIsRedOverTheLimit();
+  void theStatementsAreListedWithTheStackLine();
   void aLowerBoundIsInTheMilderColour();
   void anEntryShownAboveIsMarkedNotNamed();
   void theWarningsAreListed();
@@ -566,6 +567,11 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
       << "Stack: mainline unbounded; worst case unbounded (recursion through a, b) of 31 "
          "(PIC18F452): over the limit"
       << true;
+  QTest::newRow("given the user's statements")
+      << QByteArray("; plindo: assume far depth 2\nmainline\n\tcall\tfar\n\tgoto\tmainline\n")
+      << true << "18f452"
+      << "Stack: mainline 3; worst case 3 of 31 (PIC18F452) given far depth 2 (main.asm:1)"
+      << false;
   QTest::newRow("classic, the source names the processor")
       << nine_deep << false << ""
       << "Stack: mainline 9; worst case 9 of 8 (PIC16F84A): over the limit" << true;
@@ -593,6 +599,18 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit() {
   auto* stack = Child<QLabel>("lblStack");
   QCOMPARE(stack->text(), line);
   QCOMPARE(stack->palette().color(QPalette::WindowText) == kAlertText, red);
+}
+
+void FrmHierarchyTest::theStatementsAreListedWithTheStackLine() {
+  Run(Project("; plindo: no-return fatal\nmainline\n\tcall\tfatal\n\tcall\tfatal\nfatal\n"
+              "\tgoto\tfatal\n"),
+      true, "18f452");
+  ShowWindow();
+
+  auto* stack = Child<QLabel>("lblStack");
+  QCOMPARE(stack->toolTip(),
+           stack->text() + QStringLiteral("\nGiven: fatal never returns "
+                                          "(main.asm:1), for 1 call: main.asm:3"));
 }
 
 void FrmHierarchyTest::aLowerBoundIsInTheMilderColour() {
