@@ -75,7 +75,7 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   }
 
   Settings settings = options.settings;
-  settings.sMplabPath = IncludeFolder(options);
+  settings.standard_include_folder = IncludeFolder(options);
   settings.bAutoUpdate = options.update && !options.check;
   RealFileSystem files;
   std::string file = options.file;
@@ -91,9 +91,9 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   StreamClipboard stream(out);
   DiscardingText discard;
   Clipboard& text_sink = PrintsTree(options) ? static_cast<Clipboard&>(stream) : discard;
-  const std::string sFName = BareName(file);
-  const RunResult result = ProcessFile(ctx, text_sink, folder, sFName);
-  return FinishRun(options, ctx, result, JoinPath(folder, sFName), out, err);
+  const std::string file_name = BareName(file);
+  const RunResult result = ProcessFile(ctx, text_sink, folder, file_name);
+  return FinishRun(options, ctx, result, JoinPath(folder, file_name), out, err);
 }
 
 }  // namespace plindo

@@ -22,7 +22,7 @@ class ConsoleHost : public Host {
   void SetBusy(bool) override {}
   std::string CurrentFolder() const override { return folder_; }
   /// With --verbose the outcome ends the progress texts; otherwise only trouble is told.
-  void ShowOutcome(const RunResult& result, const std::string& sFName) override;
+  void ShowOutcome(const RunResult& result, const std::string& file_name) override;
 
  private:
   std::string BackupShown(const std::string& backup) const;

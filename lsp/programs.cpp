@@ -125,7 +125,7 @@ ServerSettings ReadServerSettings(const nlohmann::json& section) {
   Settings& settings = read.settings;
   settings.bAutoUpdate = false;
   settings.bFlowAnalysis = true;
-  settings.sMplabPath = GetMplabPath();
+  settings.standard_include_folder = GetMplabPath();
   // The editor shows every routine, whether the entry labels reach it or not.
   settings.every_label_routine = true;
   if (!section.is_object()) return read;

@@ -23,18 +23,18 @@ namespace plindo {
 namespace {
 
 /// The status line's text at the end of a run.
-std::string FinalStatus(const RunResult& result, const std::string& sFName) {
+std::string FinalStatus(const RunResult& result, const std::string& file_name) {
   switch (result.outcome) {
     case RunOutcome::kUpdated:
-      return "  " + sFName + ": Program Hierarchy Updated in File!";
+      return "  " + file_name + ": Program Hierarchy Updated in File!";
     case RunOutcome::kTextOut:
-      return "  " + sFName + ": Program Hierarchy Copied to Clipboard!";
+      return "  " + file_name + ": Program Hierarchy Copied to Clipboard!";
     case RunOutcome::kMainNotFound:
-      return "  " + sFName + ": Terminated, Main not found!";
+      return "  " + file_name + ": Terminated, Main not found!";
     case RunOutcome::kFailed:
       break;
   }
-  return "  " + sFName + ": " + result.failure.reason;
+  return "  " + file_name + ": " + result.failure.reason;
 }
 
 // Added to the final status of a run that read the whole project of the file's folder.
@@ -155,26 +155,26 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   settings_.bFlowAnalysis = FlowMenu->isChecked();
   settings_.dialect = ChosenDialect();
   const std::string sPath = PathBytes(filASM->Folder());
-  const std::string sFName = PathBytes(item->text());
+  const std::string file_name = PathBytes(item->text());
   // A project is read for this run only: its sources and options are never stored.
   Settings run = settings_;
   const bool project = IsMplabProjectFolder(files_, sPath);
   project_run_ = run.bFlowAnalysis && project;
-  if (project_run_ && !ReadProject(sPath, sFName, run)) return;
+  if (project_run_ && !ReadProject(sPath, file_name, run)) return;
   if (project && !project_run_) UseProjectDevice(sPath, run);
   RunContext ctx{run, files_, *this};
-  RunResult result = ProcessFile(ctx, services_.clipboard, sPath, sFName);
+  RunResult result = ProcessFile(ctx, services_.clipboard, sPath, file_name);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) ShowFailure(lblStatus->text());
-  hierarchy_->SetRun(std::move(result), JoinPath(sPath, sFName));
+  hierarchy_->SetRun(std::move(result), JoinPath(sPath, file_name));
 }
 
-bool frmMain::ReadProject(const std::string& sPath, const std::string& sFName, Settings& run) {
+bool frmMain::ReadProject(const std::string& sPath, const std::string& file_name, Settings& run) {
   try {
-    UseProject(files_, ReadMplabProject(files_, sPath), JoinPath(sPath, sFName), run);
+    UseProject(files_, ReadMplabProject(files_, sPath), JoinPath(sPath, file_name), run);
     return true;
   } catch (const PlindoError& error) {
-    status_.Finish("  " + sFName + ": " + error.what() + kProjectNote);
+    status_.Finish("  " + file_name + ": " + error.what() + kProjectNote);
     ShowFailure(lblStatus->text());
     return false;
   }
@@ -211,8 +211,8 @@ void frmMain::ShowAbout() {
 
 void frmMain::SetStatus(const std::string& text) { status_.Progress(text); }
 
-void frmMain::ShowOutcome(const RunResult& result, const std::string& sFName) {
-  status_.Finish(FinalStatus(result, sFName) + (project_run_ ? kProjectNote : ""));
+void frmMain::ShowOutcome(const RunResult& result, const std::string& file_name) {
+  status_.Finish(FinalStatus(result, file_name) + (project_run_ ? kProjectNote : ""));
 }
 
 void frmMain::PaintStatus(const std::string& text) {

@@ -49,7 +49,7 @@ class frmMain : public QMainWindow, public Host {
   void SetStatus(const std::string& text) override;
   void SetBusy(bool busy) override;
   std::string CurrentFolder() const override;
-  void ShowOutcome(const RunResult& result, const std::string& sFName) override;
+  void ShowOutcome(const RunResult& result, const std::string& file_name) override;
 
  protected:
   /// The shut-down save.
@@ -67,7 +67,7 @@ class frmMain : public QMainWindow, public Host {
   void RunFile(const QListWidgetItem* item);
   /// Makes `run` read the MPLAB X project in sPath; false, after telling why, when it cannot
   /// be read.
-  bool ReadProject(const std::string& sPath, const std::string& sFName, Settings& run);
+  bool ReadProject(const std::string& sPath, const std::string& file_name, Settings& run);
   /// Gives the classic analysis, which reads the chosen file alone, the processor of the
   /// project in sPath where the user names none.
   void UseProjectDevice(const std::string& sPath, Settings& run);

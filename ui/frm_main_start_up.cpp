@@ -37,7 +37,7 @@ void frmMain::RestoreFolder(const QString& sPath) {
   // start finds the standard include folder too.
   const QString folder = sPath.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(sPath);
   // The first step that fails ends the restore without a word.
-  if (ShowFolder(folder)) settings_.sMplabPath = GetMplabPath();
+  if (ShowFolder(folder)) settings_.standard_include_folder = GetMplabPath();
 }
 
 void frmMain::BringToFront(const QString& title) {

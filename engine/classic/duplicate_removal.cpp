@@ -24,7 +24,7 @@ bool HasRepeatsPairwise(const std::vector<std::string>& items) {
 
 }  // namespace
 
-void KillDuplicates(CList& lstList) {
+void RemoveDuplicates(CList& lstList) {
   const std::vector<std::string>& items = lstList.Items();
   if (items.size() <= kShortList && !HasRepeatsPairwise(items)) return;
   std::unordered_set<std::string_view, StringHash> seen;
@@ -35,17 +35,17 @@ void KillDuplicates(CList& lstList) {
   if (kept.size() != items.size()) lstList.Assign(std::move(kept));
 }
 
-void KillMacroDuplicates(RunContext& ctx, MacroTable& macros) {
+void RemoveMacroDuplicates(RunContext& ctx, MacroTable& macros) {
   for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
     ctx.Status(": Killing Duplicates... (", macros.lstMacros.Entry(i), ")");
-    KillDuplicates(macros.MacroCalls.Item(i));
+    RemoveDuplicates(macros.MacroCalls.Item(i));
   }
 }
 
-void KillSubDuplicates(RunContext& ctx, Subroutines& subs) {
+void RemoveSubDuplicates(RunContext& ctx, Subroutines& subs) {
   for (int32_t i = 0; i < subs.lstSubs.Count(); ++i) {
     ctx.Status(": Killing Duplicates... (", subs.lstSubs.Entry(i), ")");
-    subs.SubCalls.KillDuplicates(i);
+    subs.SubCalls.RemoveDuplicates(i);
   }
 }
 

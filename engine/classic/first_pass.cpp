@@ -37,7 +37,7 @@ std::optional<std::string_view> IncludeOperand(const TokenList& line) {
 
 void Include(RunContext& ctx, FolderListings& listings, SourceFiles& files, const std::string& path,
              std::string_view operand, SourceLines& lines) {
-  switch (AddFile(ctx, listings, files.lstFiles, std::string(operand), path)) {
+  switch (AddFile(ctx, listings, files.paths, std::string(operand), path)) {
     case IncludeResult::kQueued:
       return;
     case IncludeResult::kNotFound:
@@ -88,8 +88,8 @@ void ReadFile(RunContext& ctx, FolderListings& listings, const std::string& path
   const bool picas = DialectOf(ctx, path) == Dialect::kPicAs;
   std::string label_before;  // a label on a line of its own, until the next statement
   result.all_picas = result.all_picas && picas;
-  while (chosen && !files.bPHFound ? lines.ReadLine() : lines.ReadWatchedLine()) {
-    if (chosen && !files.bPHFound && IsMarkerLine(lines.Written())) files.bPHFound = true;
+  while (chosen && !files.marker_found ? lines.ReadLine() : lines.ReadWatchedLine()) {
+    if (chosen && !files.marker_found && IsMarkerLine(lines.Written())) files.marker_found = true;
     if (picas) {
       lines.Tokenize();
       NoteEntry(ctx, lines.Tokens(), result, label_before);
@@ -106,12 +106,12 @@ void ReadFile(RunContext& ctx, FolderListings& listings, const std::string& path
 }
 
 /// Queues the next module that is not queued yet, if one is left.
-void QueueNextModule(const RunContext& ctx, std::size_t& next, WorkingList& lstFiles) {
+void QueueNextModule(const RunContext& ctx, std::size_t& next, WorkingList& paths) {
   const std::vector<std::string>& modules = ctx.settings.modules;
   for (; next < modules.size(); ++next) {
-    const std::vector<std::string>& queued = lstFiles.Entries();
+    const std::vector<std::string>& queued = paths.Entries();
     if (std::find(queued.begin(), queued.end(), modules[next]) == queued.end()) {
-      lstFiles.Add(modules[next++]);
+      paths.Add(modules[next++]);
       return;
     }
   }
@@ -123,17 +123,17 @@ FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path) {
   ChooseProgramDialect(ctx, chosen_path);
   FirstPassResult result;
   FolderListings listings(ctx.files);
-  result.files.lstFiles.Add(chosen_path);
+  result.files.paths.Add(chosen_path);
   // Includes queued while a file is read are read later in this same pass, and so are the
   // modules, each queued once every file before it is read. Only the chosen file, the first
   // queued, may hold the marker: an include may share its bare name.
   std::size_t next_module = 0;
-  WorkingList& lstFiles = result.files.lstFiles;
-  ForEachQueuedFile(ctx, lstFiles, ": Getting Macro Names...",
+  WorkingList& paths = result.files.paths;
+  ForEachQueuedFile(ctx, paths, ": Getting Macro Names...",
                     [&](int32_t position, const std::string& path) {
                       ReadFile(ctx, listings, path, position == 0, result);
-                      if (position + 1 == lstFiles.Count()) {
-                        QueueNextModule(ctx, next_module, lstFiles);
+                      if (position + 1 == paths.Count()) {
+                        QueueNextModule(ctx, next_module, paths);
                       }
                     });
   // END names the reset vector's label; where its code only jumps on, the main routine

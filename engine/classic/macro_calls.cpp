@@ -89,7 +89,7 @@ class MacroBodyWalk {
 
 void GetMacroCalls(RunContext& ctx, const SourceFiles& files, MacroTable& macros) {
   MacroBodyWalk walk(ctx, macros);
-  ForEachQueuedFile(ctx, files.lstFiles, ": Getting Macro Calls...",
+  ForEachQueuedFile(ctx, files.paths, ": Getting Macro Calls...",
                     [&](int32_t, const std::string& path) { walk.ReadFile(path); });
 }
 

@@ -36,7 +36,7 @@ Processor NamedProcessor(RunContext& ctx, const SourceFiles& files) {
     Processor processor = ProcessorNamed(ctx.settings.sProcessor);
     if (processor.family != ProcessorFamily::kUnknown) return processor;
   }
-  for (const std::string& path : files.lstFiles.Entries()) {
+  for (const std::string& path : files.paths.Entries()) {
     Processor processor = ProcessorOfHeader(BareName(path));
     if (processor.family == ProcessorFamily::kUnknown) processor = ProcessorOfFile(ctx, path);
     if (processor.family != ProcessorFamily::kUnknown) return processor;

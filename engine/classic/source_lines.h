@@ -29,15 +29,15 @@ template <typename Wanted>
 bool MayHaveMnemonic(std::string_view line, Wanted wanted);
 
 /// Calls `read` with the position and path of every queued file, in queue order, after
-/// showing the pass's progress text for it: "  " + ctx.sFName + `text` + " (" + bare name +
+/// showing the pass's progress text for it: "  " + ctx.file_name + `text` + " (" + bare name +
 /// ")".
 /// The count is read afresh for every file, so files queued meanwhile are read in the same
 /// pass.
 template <typename Read>
-void ForEachQueuedFile(const RunContext& ctx, const WorkingList& lstFiles, std::string_view text,
+void ForEachQueuedFile(const RunContext& ctx, const WorkingList& paths, std::string_view text,
                        Read read) {
-  for (int32_t i = 0; i < lstFiles.Count(); ++i) {
-    const std::string path = lstFiles.Entry(i);
+  for (int32_t i = 0; i < paths.Count(); ++i) {
+    const std::string path = paths.Entry(i);
     ctx.Status(text, " (", BareName(path), ")");
     read(i, path);
   }

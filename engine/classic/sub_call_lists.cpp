@@ -27,7 +27,7 @@ void SubCallLists::Append(int32_t iSub, std::string_view callee) {
   written_.clear();
 }
 
-void SubCallLists::KillDuplicates(int32_t index) {
+void SubCallLists::RemoveDuplicates(int32_t index) {
   if (index < 0 || index >= Count()) throw ListError();
   stretches_[index].without_repeats = true;
   written_.erase(index);

@@ -25,8 +25,8 @@ class SubCallLists {
   /// Appends `callee` to the lists from `iSub` to the last; `iSub` never moves back.
   void Append(int32_t iSub, std::string_view callee);
   /// Keeps only the first occurrence of every entry of list `index`.
-  void KillDuplicates(int32_t index);
-  /// List `index` as a CList, valid until the next Append or KillDuplicates.
+  void RemoveDuplicates(int32_t index);
+  /// List `index` as a CList, valid until the next Append or RemoveDuplicates.
   const CList& Item(int32_t index);
 
  private:

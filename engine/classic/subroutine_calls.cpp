@@ -169,7 +169,7 @@ Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTa
   SubroutineWalk walk(
       ctx, macros,
       files.entry_label.empty() ? ctx.settings.sMainLabel : ToLowerAscii(files.entry_label));
-  ForEachQueuedFile(ctx, files.lstFiles, ": Getting Subroutine Calls...",
+  ForEachQueuedFile(ctx, files.paths, ": Getting Subroutine Calls...",
                     [&](int32_t, const std::string& path) { walk.ReadFile(path); });
   return walk.Take();
 }

@@ -69,7 +69,7 @@ ResolvedInclude ResolveInclude(const RunContext& ctx, FolderListings& listings,
   // user's folders come after them, so they only ever find what was not found before.
   std::vector<Place> places = {
       {JoinPath(ctx.host.CurrentFolder(), name), WithSeparator(ctx.host.CurrentFolder())},
-      {ctx.settings.sMplabPath + name, ctx.settings.sMplabPath},
+      {ctx.settings.standard_include_folder + name, ctx.settings.standard_include_folder},
       {name, absolute ? std::string(1, kPathSeparator) : ""},
   };
   if (!absolute) {
@@ -122,7 +122,7 @@ const std::vector<std::string>& FolderListings::Of(const std::string& folder) {
   return found->second;
 }
 
-IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& lstFiles,
+IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& paths,
                       const std::string& sFile, const std::string& including_file) {
   std::string name = CleanIncludeOperand(sFile);
   if (name.empty()) return IncludeResult::kNotFound;
@@ -130,9 +130,9 @@ IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingLi
   if (resolved.path.empty()) {
     return resolved.not_regular ? IncludeResult::kNotARegularFile : IncludeResult::kNotFound;
   }
-  const std::vector<std::string>& queued = lstFiles.Entries();
+  const std::vector<std::string>& queued = paths.Entries();
   if (std::find(queued.begin(), queued.end(), resolved.path) == queued.end()) {
-    lstFiles.Add(resolved.path);
+    paths.Add(resolved.path);
   }
   return IncludeResult::kQueued;
 }

@@ -56,8 +56,8 @@ enum class IncludeResult {
 };
 
 /// Resolves an include operand against the current folder, then the standard include folder,
-/// then as written, and queues the file in lstFiles unless that path is queued already.
-IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& lstFiles,
+/// then as written, and queues the file in paths unless that path is queued already.
+IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& paths,
                       const std::string& sFile, const std::string& including_file);
 
 }  // namespace plindo

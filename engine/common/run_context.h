@@ -38,19 +38,19 @@ struct RunContext {
   std::unordered_map<std::string, PreprocessedFile> preprocessed;
 
   /// The name of the file being analysed, as the progress texts show it.
-  std::string sFName;
+  std::string file_name;
 
   /// Records a warning: something the run went on past, told to the user at its end.
   void Warn(std::string kind, std::string file, int64_t line, std::string message) {
     warnings.push_back({std::move(kind), std::move(file), line, std::move(message)});
   }
 
-  /// Shows "  " + sFName + the parts, the form of every progress text.
+  /// Shows "  " + file_name + the parts, the form of every progress text.
   template <typename... Parts>
   void Status(const Parts&... parts) const {
     if (!host.ShowsProgress()) return;
     std::string text = "  ";
-    text += sFName;
+    text += file_name;
     (text += ... += parts);
     host.SetStatus(text);
   }

@@ -14,7 +14,7 @@ struct Settings {
   std::string sIntLowLabel = "lopriisr";
   std::string sIntHighLabel = "hipriisr";
   /// The standard include folder, ending in a separator ("" when there is none).
-  std::string sMplabPath;
+  std::string standard_include_folder;
   /// Whether a finished hierarchy is written into a chosen file that holds the marker line.
   bool bAutoUpdate = true;
   /// Whether routines are found from control flow, with the depth of the return stack.

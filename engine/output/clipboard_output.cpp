@@ -5,7 +5,7 @@
 
 namespace plindo {
 
-void ClipboardPH(const Hierarchy& hierarchy, Clipboard& clipboard) {
+void SendHierarchyText(const Hierarchy& hierarchy, Clipboard& clipboard) {
   if (!clipboard.SetText(HierarchyText(hierarchy, kTextLineEnd))) {
     throw PlindoError(0, "Clipboard", "The clipboard did not take the program hierarchy");
   }

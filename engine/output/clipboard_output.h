@@ -9,6 +9,6 @@ namespace plindo {
 /// Hands the hierarchy text to the front end's text sink (the clipboard in the window,
 /// standard output on the command line), each line ended by the platform's line end; raises
 /// an error when it is refused.
-void ClipboardPH(const Hierarchy& hierarchy, Clipboard& clipboard);
+void SendHierarchyText(const Hierarchy& hierarchy, Clipboard& clipboard);
 
 }  // namespace plindo

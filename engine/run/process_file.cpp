@@ -59,23 +59,23 @@ void MoveToWrittenLines(RunContext& ctx, RunResult& result, const std::string& c
 }
 
 RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath) {
-  const std::string chosen_path = JoinPath(sPath, ctx.sFName);
+  const std::string chosen_path = JoinPath(sPath, ctx.file_name);
   RunResult result;
   std::optional<Hierarchy> hierarchy;
-  bool bPHFound = false;
+  bool marker_found = false;
   if (ctx.settings.bFlowAnalysis) {
     result.flow = AnalyzeFlow(ctx, chosen_path);
     hierarchy = FlowHierarchy(ctx, *result.flow);
-    bPHFound = result.flow->bPHFound;
+    marker_found = result.flow->marker_found;
     result.processor = result.flow->processor;
     result.files = result.flow->files;
     if (!hierarchy) result.entry_candidates = result.flow->graph.entry_candidates;
   } else {
     CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path);
     hierarchy = GenerateHierarchy(ctx, analysis.subs);
-    bPHFound = analysis.files.bPHFound;
+    marker_found = analysis.files.marker_found;
     result.processor = NamedProcessor(ctx, analysis.files);
-    result.files = analysis.files.lstFiles.Entries();
+    result.files = analysis.files.paths.Entries();
     if (!hierarchy) result.entry_candidates = EntryCandidates(analysis.subs);
   }
   if (!hierarchy) {
@@ -84,15 +84,15 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
   }
   result.outcome = RunOutcome::kTextOut;
   result.hierarchy = std::move(*hierarchy);
-  result.marker = bPHFound;
-  if (ctx.settings.bAutoUpdate && bPHFound) {
+  result.marker = marker_found;
+  if (ctx.settings.bAutoUpdate && marker_found) {
     result.outcome = RunOutcome::kUpdated;
     const FileUpdate update = AlterFile(ctx, result.hierarchy, chosen_path);
     result.backup = update.backup;
     result.unchanged = !update.changed;
     if (update.changed) MoveToWrittenLines(ctx, result, chosen_path, update.backup);
   } else {
-    ClipboardPH(result.hierarchy, clipboard);
+    SendHierarchyText(result.hierarchy, clipboard);
   }
   return result;
 }
@@ -113,9 +113,9 @@ RunResult Failed(const RunContext& ctx, std::string reason, std::string file = "
 }  // namespace
 
 RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
-                      const std::string& sFName) {
+                      const std::string& file_name) {
   ctx.host.SetBusy(true);
-  ctx.sFName = sFName;
+  ctx.file_name = file_name;
   ctx.Status(": Processing...");
   ctx.warnings.clear();
   ctx.failed_in.clear();
@@ -131,7 +131,7 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
     result = Failed(ctx, error.what());
   }
   result.warnings = std::move(ctx.warnings);
-  ctx.host.ShowOutcome(result, sFName);
+  ctx.host.ShowOutcome(result, file_name);
   ctx.host.SetBusy(false);
   return result;
 }

@@ -117,7 +117,7 @@ Project Decode(const uint8_t* data, std::size_t size) {
       break;
   }
   const bool standard_folder = (options & 0x08) != 0;
-  if (standard_folder) settings.sMplabPath = "/inc/";
+  if (standard_folder) settings.standard_include_folder = "/inc/";
   static const char* const kChosenNames[] = {"main.asm", "m", "abc", "main.000"};
   project.chosen = kChosenNames[(options >> 5) & 0x03];
   project.folder = (options & 0x80) != 0 ? "/p/" : "/p";

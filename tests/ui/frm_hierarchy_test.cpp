@@ -217,7 +217,7 @@ void FrmHierarchyTest::Run(const QString& folder, bool flow, const std::string& 
   settings.bAutoUpdate = update;
   settings.bFlowAnalysis = flow;
   settings.sProcessor = processor;
-  settings.sMplabPath = Bytes(kHeaders);
+  settings.standard_include_folder = Bytes(kHeaders);
   RealFileSystem files;
   QuietHost host(Bytes(folder));
   RunContext ctx{settings, files, host};

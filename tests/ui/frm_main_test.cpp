@@ -195,7 +195,7 @@ void FrmMainTest::startUpReadsTheStore() {
   // No stored path: the pickers stay on the folder the program started in.
   QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
-  QCOMPARE(window.RunSettings().sMplabPath, GetMplabPath());
+  QCOMPARE(window.RunSettings().standard_include_folder, GetMplabPath());
 }
 
 void FrmMainTest::startUpRestoresTheStoredFolder() {
@@ -208,7 +208,7 @@ void FrmMainTest::startUpRestoresTheStoredFolder() {
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), folder);
   QCOMPARE(Child<DrivePicker>("drvPath")->Drive(), QStorageInfo(folder).rootPath());
   QCOMPARE(window.CurrentFolder(), QDir::toNativeSeparators(folder).toStdString());
-  QCOMPARE(window.RunSettings().sMplabPath, GetMplabPath());
+  QCOMPARE(window.RunSettings().standard_include_folder, GetMplabPath());
 }
 
 void FrmMainTest::aStoredFolderThatIsGoneLeavesThePickersAlone() {
@@ -219,7 +219,7 @@ void FrmMainTest::aStoredFolderThatIsGoneLeavesThePickersAlone() {
 
   QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
-  QCOMPARE(window.RunSettings().sMplabPath, std::string());
+  QCOMPARE(window.RunSettings().standard_include_folder, std::string());
 }
 
 void FrmMainTest::aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone() {

@@ -23,10 +23,10 @@ const char kRoadMain[] =
 class FirstPassTest : public testing::Test {
  protected:
   void Run(const std::string& name = "main.asm") {
-    fixture.ctx.sFName = name;
+    fixture.ctx.file_name = name;
     result = FirstPass(fixture.ctx, fixture.folder / name);
   }
-  std::vector<std::string> Files() const { return result.files.lstFiles.Entries(); }
+  std::vector<std::string> Files() const { return result.files.paths.Entries(); }
 
   AnalysisFixture fixture;
   FirstPassResult result;
@@ -35,10 +35,10 @@ class FirstPassTest : public testing::Test {
 TEST_F(FirstPassTest, QueuesTheProcessorHeaderFromTheStandardFolderAndSeesTheMarker) {
   TempFolder standard;
   standard.Write("p18f452.inc", "; processor header\n");
-  fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+  fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
   fixture.folder.Write("main.asm", kRoadMain);
   Run();
-  EXPECT_TRUE(result.files.bPHFound);
+  EXPECT_TRUE(result.files.marker_found);
   EXPECT_EQ(Files(),
             (std::vector<std::string>{fixture.folder / "main.asm", standard / "p18f452.inc"}));
   EXPECT_EQ(result.macros.lstMacros.Count(), 0);
@@ -78,7 +78,7 @@ TEST_F(FirstPassTest, OnlyTheChosenFileItselfMayHoldTheMarker) {
   fixture.folder.Write("sub/main.asm", "; program hierarchy here\n");
   Run();
   EXPECT_EQ(Files().size(), 3u);
-  EXPECT_FALSE(result.files.bPHFound);
+  EXPECT_FALSE(result.files.marker_found);
 }
 
 // Reading rewrites nothing: CR CR LF reads as a line and an empty one, LF and CR as line ends.
@@ -95,7 +95,7 @@ TEST_F(FirstPassTest, AnEmptyChosenFileCollectsNothing) {
   fixture.folder.Write("main.asm", "");
   Run();
   EXPECT_EQ(Files().size(), 1u);
-  EXPECT_FALSE(result.files.bPHFound);
+  EXPECT_FALSE(result.files.marker_found);
 }
 
 TEST_F(FirstPassTest, KeepsMoreThan32767Macros) {

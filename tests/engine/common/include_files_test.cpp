@@ -19,22 +19,22 @@ TEST(CleanIncludeOperandTest, BracketsQuotesAndBareNamesGiveTheSameName) {
 class AddFileTest : public testing::Test {
  protected:
   AddFileTest() {
-    lstFiles.Add(fixture.folder / "main.asm");
-    fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+    paths.Add(fixture.folder / "main.asm");
+    fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
   }
 
   IncludeResult Add(const std::string& operand) {
-    return AddFile(fixture.ctx, listings, lstFiles, operand, fixture.folder / "main.asm");
+    return AddFile(fixture.ctx, listings, paths, operand, fixture.folder / "main.asm");
   }
 
   std::vector<std::string> Queued() const {
-    const auto& entries = lstFiles.Entries();
+    const auto& entries = paths.Entries();
     return std::vector<std::string>(entries.begin() + 1, entries.end());
   }
 
   AnalysisFixture fixture;
   FolderListings listings{fixture.files};
-  WorkingList lstFiles;
+  WorkingList paths;
   TempFolder standard;
 };
 
@@ -107,7 +107,7 @@ TEST_F(AddFileTest, LaterPlacesFindWhatTheFirstOnesDoNot) {
   user.Write("extra.inc", "");
   fixture.folder.Write("extra.inc", "");
   EXPECT_EQ(Add("own.inc"), IncludeResult::kNotFound);
-  EXPECT_EQ(AddFile(fixture.ctx, listings, lstFiles, "own.inc", fixture.folder / "lib/a.inc"),
+  EXPECT_EQ(AddFile(fixture.ctx, listings, paths, "own.inc", fixture.folder / "lib/a.inc"),
             IncludeResult::kQueued);
   // The chosen file's folder still comes first.
   EXPECT_EQ(Add("extra.inc"), IncludeResult::kQueued);

@@ -105,7 +105,7 @@ TEST_F(ModulesTest, ClassicAnalysisQueuesModulesAfterTheChosenFileAndItsIncludes
       fixture.folder / "main.inc",
       fixture.folder.Write("isr.asm", "hipriisr call send\n retfie\n")};
   const CallAnalysis analysis = fixture.Analyze("main.asm");
-  EXPECT_EQ(analysis.files.lstFiles.Entries(),
+  EXPECT_EQ(analysis.files.paths.Entries(),
             (std::vector<std::string>{fixture.folder / "main.asm", fixture.folder / "main.inc",
                                       fixture.folder / "uart.asm", fixture.folder / "uart.inc",
                                       fixture.folder / "isr.asm"}));

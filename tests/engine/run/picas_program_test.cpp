@@ -93,7 +93,7 @@ class PicAsProgramTest : public testing::Test {
 
   RunResult Run(bool flow) {
     fixture.settings.bFlowAnalysis = flow;
-    fixture.ctx.sFName = "main.S";
+    fixture.ctx.file_name = "main.S";
     return fixture.Run("main.S");
   }
 

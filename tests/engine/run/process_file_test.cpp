@@ -181,7 +181,7 @@ TEST(ProcessFileTest, MissingIncludesListEachFolderOnce) {
   }
   AnalysisFixture fixture;
   TempFolder standard;
-  fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+  fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
   std::string source;
   for (int i = 0; i < 200; ++i) source += " include missing" + std::to_string(i) + ".inc\n";
   fixture.folder.Write("main.asm", source + "mainline return\n");

@@ -18,7 +18,7 @@ class RoadTest : public testing::TestWithParam<RoadCase> {
  protected:
   RoadTest() {
     standard.Write("p18f452.inc", "; processor header" + GetParam().eol);
-    fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+    fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
     fixture.folder.Write("main.asm", RoadSource(GetParam().eol));
   }
 
