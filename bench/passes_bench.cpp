@@ -98,7 +98,7 @@ struct Results {
 struct Run {
   explicit Run(const std::string& run_folder) : folder(run_folder), host(run_folder) {
     settings.standard_include_folder = GetMplabPath();
-    settings.bAutoUpdate = false;
+    settings.auto_update = false;
     ctx.file_name = kMainFile;
   }
 

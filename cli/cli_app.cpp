@@ -76,7 +76,7 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
 
   Settings settings = options.settings;
   settings.standard_include_folder = IncludeFolder(options);
-  settings.bAutoUpdate = options.update && !options.check;
+  settings.auto_update = options.update && !options.check;
   RealFileSystem files;
   std::string file = options.file;
   if (options.project && !UseProjectOption(options, files, settings, file, err)) {
@@ -86,7 +86,7 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   std::string folder = FolderOf(file);
   // A bare name lies in the working folder; "/name" lies in the root, which the join restores.
   if (folder.empty() && !IsSeparator(file.front())) folder.push_back('.');
-  ConsoleHost host(err, options.verbose, folder, settings.sMainLabel);
+  ConsoleHost host(err, options.verbose, folder, settings.main_label);
   RunContext ctx{settings, files, host};
   StreamClipboard stream(out);
   DiscardingText discard;

@@ -12,8 +12,8 @@ namespace {
 
 RunResult Run(FileSystem& files, const Program& program, bool flow) {
   Settings settings = program.settings;
-  settings.bAutoUpdate = false;
-  settings.bFlowAnalysis = flow;
+  settings.auto_update = false;
+  settings.flow_analysis = flow;
   QuietHost host(program.folder);
   RunContext ctx(settings, files, host);
   NoClipboard clipboard;

@@ -151,15 +151,15 @@ void frmMain::DriveChanged() {
 void frmMain::FolderChanged() { filASM->SetFolder(dirPath->Path()); }
 
 void frmMain::RunFile(const QListWidgetItem* item) {
-  settings_.bAutoUpdate = UpdateMenu->isChecked();
-  settings_.bFlowAnalysis = FlowMenu->isChecked();
+  settings_.auto_update = UpdateMenu->isChecked();
+  settings_.flow_analysis = FlowMenu->isChecked();
   settings_.dialect = ChosenDialect();
   const std::string sPath = PathBytes(filASM->Folder());
   const std::string file_name = PathBytes(item->text());
   // A project is read for this run only: its sources and options are never stored.
   Settings run = settings_;
   const bool project = IsMplabProjectFolder(files_, sPath);
-  project_run_ = run.bFlowAnalysis && project;
+  project_run_ = run.flow_analysis && project;
   if (project_run_ && !ReadProject(sPath, file_name, run)) return;
   if (project && !project_run_) UseProjectDevice(sPath, run);
   RunContext ctx{run, files_, *this};
@@ -181,9 +181,9 @@ bool frmMain::ReadProject(const std::string& sPath, const std::string& file_name
 }
 
 void frmMain::UseProjectDevice(const std::string& sPath, Settings& run) {
-  if (!run.sProcessor.empty()) return;
+  if (!run.processor.empty()) return;
   try {
-    run.sProcessor = ReadMplabProject(files_, sPath).device;
+    run.processor = ReadMplabProject(files_, sPath).device;
   } catch (const PlindoError&) {
     // The classic analysis never needed the project: one it cannot read leaves the limit
     // to what the source names.

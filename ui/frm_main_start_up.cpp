@@ -19,8 +19,8 @@ bool frmMain::Load(const QString& sFolder) {
   setWindowTitle(title);
   const StoredSettings stored = services_.settings.Read();
   settings_ = stored.run;
-  UpdateMenu->setChecked(settings_.bAutoUpdate);
-  FlowMenu->setChecked(settings_.bFlowAnalysis);
+  UpdateMenu->setChecked(settings_.auto_update);
+  FlowMenu->setChecked(settings_.flow_analysis);
   ShowDialect(settings_.dialect);
   RestoreFolder(stored.sPath);
   if (!sFolder.isEmpty()) ShowFolder(sFolder);
@@ -51,8 +51,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   // The result window keeps its size and place as it goes with the program.
   hierarchy_->close();
   StoredSettings stored{settings_, QDir::toNativeSeparators(filASM->Folder())};
-  stored.run.bAutoUpdate = UpdateMenu->isChecked();
-  stored.run.bFlowAnalysis = FlowMenu->isChecked();
+  stored.run.auto_update = UpdateMenu->isChecked();
+  stored.run.flow_analysis = FlowMenu->isChecked();
   stored.run.dialect = ChosenDialect();
   services_.settings.Write(stored);
   QMainWindow::closeEvent(event);

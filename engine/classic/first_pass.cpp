@@ -64,7 +64,7 @@ void NoteEntry(const RunContext& ctx, const TokenList& line, FirstPassResult& re
                std::string& label_before) {
   if (line.Count() == 0) return;
   if (!line.Entry(0).empty()) {
-    if (ToLowerAscii(line.Entry(0)) == ctx.settings.sMainLabel) result.main_label_met = true;
+    if (ToLowerAscii(line.Entry(0)) == ctx.settings.main_label) result.main_label_met = true;
     label_before = line.Entry(0);
   }
   if (line.Count() < 2) return;

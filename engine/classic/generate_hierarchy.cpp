@@ -88,7 +88,7 @@ class HierarchyBuilder {
 /// The one interrupt slot besides the high-priority one holds the single-level or the
 /// low-priority routine, whichever label came first; its kind says which.
 RootKind InterruptSlotKind(const Settings& settings, Subroutines& subs) {
-  return ToLowerAscii(subs.lstSubs.Entry(subs.iIntSub)) == settings.sIntLowLabel
+  return ToLowerAscii(subs.lstSubs.Entry(subs.iIntSub)) == settings.interrupt_low_label
              ? RootKind::kInterruptLow
              : RootKind::kInterrupt;
 }

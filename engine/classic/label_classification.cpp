@@ -32,12 +32,13 @@ void CheckSpecialLabel(const Settings& settings, Subroutines& subs, SubWalk& wal
     walk.bInMain = true;
     subs.iMainSub = iSub;
   }
-  if ((label == settings.sIntLowLabel || label == settings.sIntLabel) && subs.iIntSub == -1) {
+  if ((label == settings.interrupt_low_label || label == settings.interrupt_label) &&
+      subs.iIntSub == -1) {
     subs.bIntFound = true;
     subs.iIntSub = iSub;
     walk.bInInt = true;
   }
-  if (label == settings.sIntHighLabel && subs.iIntHighSub == -1) {
+  if (label == settings.interrupt_high_label && subs.iIntHighSub == -1) {
     subs.bIntHighFound = true;
     subs.iIntHighSub = iSub;
     walk.bInInt = true;

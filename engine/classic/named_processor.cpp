@@ -32,8 +32,8 @@ Processor ProcessorOfFile(RunContext& ctx, const std::string& path) {
 }  // namespace
 
 Processor NamedProcessor(RunContext& ctx, const SourceFiles& files) {
-  if (!ctx.settings.sProcessor.empty()) {
-    Processor processor = ProcessorNamed(ctx.settings.sProcessor);
+  if (!ctx.settings.processor.empty()) {
+    Processor processor = ProcessorNamed(ctx.settings.processor);
     if (processor.family != ProcessorFamily::kUnknown) return processor;
   }
   for (const std::string& path : files.paths.Entries()) {

@@ -168,7 +168,7 @@ class SubroutineWalk {
 Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros) {
   SubroutineWalk walk(
       ctx, macros,
-      files.entry_label.empty() ? ctx.settings.sMainLabel : ToLowerAscii(files.entry_label));
+      files.entry_label.empty() ? ctx.settings.main_label : ToLowerAscii(files.entry_label));
   ForEachQueuedFile(ctx, files.paths, ": Getting Subroutine Calls...",
                     [&](int32_t, const std::string& path) { walk.ReadFile(path); });
   return walk.Take();

@@ -63,7 +63,7 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
   RunResult result;
   std::optional<Hierarchy> hierarchy;
   bool marker_found = false;
-  if (ctx.settings.bFlowAnalysis) {
+  if (ctx.settings.flow_analysis) {
     result.flow = AnalyzeFlow(ctx, chosen_path);
     hierarchy = FlowHierarchy(ctx, *result.flow);
     marker_found = result.flow->marker_found;
@@ -85,7 +85,7 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
   result.outcome = RunOutcome::kTextOut;
   result.hierarchy = std::move(*hierarchy);
   result.marker = marker_found;
-  if (ctx.settings.bAutoUpdate && marker_found) {
+  if (ctx.settings.auto_update && marker_found) {
     result.outcome = RunOutcome::kUpdated;
     const FileUpdate update = AlterFile(ctx, result.hierarchy, chosen_path);
     result.backup = update.backup;

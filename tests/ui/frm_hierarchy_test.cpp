@@ -214,9 +214,9 @@ QString FrmHierarchyTest::Project(const QByteArray& source) {
 void FrmHierarchyTest::Run(const QString& folder, bool flow, const std::string& processor,
                            bool update) {
   Settings settings;
-  settings.bAutoUpdate = update;
-  settings.bFlowAnalysis = flow;
-  settings.sProcessor = processor;
+  settings.auto_update = update;
+  settings.flow_analysis = flow;
+  settings.processor = processor;
   settings.standard_include_folder = Bytes(kHeaders);
   RealFileSystem files;
   QuietHost host(Bytes(folder));

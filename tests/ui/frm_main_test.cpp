@@ -64,8 +64,9 @@ bool InOrderWithin(const QStringList& part, const QStringList& whole) {
 }
 
 QStringList Labels(const Settings& state) {
-  return {QString::fromStdString(state.sMainLabel), QString::fromStdString(state.sIntLabel),
-          QString::fromStdString(state.sIntLowLabel), QString::fromStdString(state.sIntHighLabel)};
+  return {QString::fromStdString(state.main_label), QString::fromStdString(state.interrupt_label),
+          QString::fromStdString(state.interrupt_low_label),
+          QString::fromStdString(state.interrupt_high_label)};
 }
 
 }  // namespace

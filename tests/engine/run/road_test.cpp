@@ -37,7 +37,7 @@ TEST_P(RoadTest, UpdatesTheFileAfterABackup) {
 }
 
 TEST_P(RoadTest, CopiesToTheClipboardWhenAutoUpdateIsOff) {
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kTextOut);
   EXPECT_EQ(fixture.clipboard.text, RoadHierarchy(std::string(kTextLineEnd)));
