@@ -194,8 +194,8 @@ void BM_Pass(benchmark::State& timing, Pass pass, const Project* project) {
 void BM_PassesToRemoveSubDuplicates(benchmark::State& timing, const Project* project) {
   Run run(FolderOf(*project));
   for (auto _ : timing) run.PrepareFor(Pass::kGenerateHierarchy);
-  timing.counters["labels"] = static_cast<double>(run.results.subs.lstSubs.Count());
-  timing.counters["macros"] = static_cast<double>(run.results.first.macros.lstMacros.Count());
+  timing.counters["labels"] = static_cast<double>(run.results.subs.labels.Count());
+  timing.counters["macros"] = static_cast<double>(run.results.first.macros.names.Count());
 }
 
 /// A whole run as the command line makes it, the hierarchy text included.

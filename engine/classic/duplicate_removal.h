@@ -10,7 +10,7 @@
 namespace plindo {
 
 /// Keeps the first occurrence of every entry, in order.
-void RemoveDuplicates(CList& lstList);
+void RemoveDuplicates(CList& list);
 void RemoveMacroDuplicates(RunContext& ctx, MacroTable& macros);
 void RemoveSubDuplicates(RunContext& ctx, Subroutines& subs);
 

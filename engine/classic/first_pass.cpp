@@ -52,7 +52,7 @@ void Include(RunContext& ctx, FolderListings& listings, SourceFiles& files, cons
 }
 
 void RecordMacroDefinition(const TokenList& line, MacroTable& macros) {
-  macros.lstMacros.Add(std::string(line.Entry(0)));
+  macros.names.Add(std::string(line.Entry(0)));
   macros.MacroCalls.Add("");
   CList& params = macros.MacroParams.Add("");
   for (int32_t k = 2; k < line.Count(); ++k) params.Add(std::string(line.Entry(k)));

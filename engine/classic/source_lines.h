@@ -17,9 +17,9 @@
 
 namespace plindo {
 
-/// Splits a source line into lstLine as every pass reads source text. The tokens are views
+/// Splits a source line into tokens as every pass reads source text. The tokens are views
 /// into `line`.
-void ParseSourceLine(std::string_view line, TokenList& lstLine);
+void ParseSourceLine(std::string_view line, TokenList& tokens);
 
 /// False when token 1 of the line, as ParseSourceLine gives it, is certainly not a word that
 /// `wanted` accepts; found without splitting the line, so that passes that look at a few

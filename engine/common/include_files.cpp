@@ -103,8 +103,8 @@ std::optional<std::string_view> GluedIncludeOperand(std::string_view word) {
   return std::nullopt;
 }
 
-std::string CleanIncludeOperand(const std::string& sFile) {
-  std::string s = sFile;
+std::string CleanIncludeOperand(const std::string& operand) {
+  std::string s = operand;
   for (char& c : s) {
     if (c == '<' || c == '>' || c == '"') c = ' ';
     // Sources carry either separator; one form per file keeps the duplicate test exact.
@@ -123,8 +123,8 @@ const std::vector<std::string>& FolderListings::Of(const std::string& folder) {
 }
 
 IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& paths,
-                      const std::string& sFile, const std::string& including_file) {
-  std::string name = CleanIncludeOperand(sFile);
+                      const std::string& operand, const std::string& including_file) {
+  std::string name = CleanIncludeOperand(operand);
   if (name.empty()) return IncludeResult::kNotFound;
   const ResolvedInclude resolved = ResolveInclude(ctx, listings, name, including_file);
   if (resolved.path.empty()) {

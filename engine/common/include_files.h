@@ -13,7 +13,7 @@ namespace plindo {
 
 /// The include operand without its brackets and quotes, trimmed, with "\" and "/" turned
 /// into the platform's separator.
-std::string CleanIncludeOperand(const std::string& sFile);
+std::string CleanIncludeOperand(const std::string& operand);
 
 /// Whether the platform's file names tell letter case apart; where they do, an include name
 /// without an exact match is also looked for without regard to letter case.
@@ -58,6 +58,6 @@ enum class IncludeResult {
 /// Resolves an include operand against the current folder, then the standard include folder,
 /// then as written, and queues the file in paths unless that path is queued already.
 IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, WorkingList& paths,
-                      const std::string& sFile, const std::string& including_file);
+                      const std::string& operand, const std::string& including_file);
 
 }  // namespace plindo

@@ -21,12 +21,12 @@ namespace {
 /// Up to five labels that look like entry points: they call others and no one calls them.
 std::vector<std::string> EntryCandidates(Subroutines& subs) {
   std::unordered_set<std::string> called;
-  for (int32_t i = 0; i < subs.lstSubs.Count(); ++i) {
+  for (int32_t i = 0; i < subs.labels.Count(); ++i) {
     for (const std::string& callee : subs.SubCalls.Item(i).Items()) called.insert(callee);
   }
   std::vector<std::string> candidates;
-  for (int32_t i = 0; i < subs.lstSubs.Count() && candidates.size() < 5; ++i) {
-    const std::string& label = subs.lstSubs.Entry(i);
+  for (int32_t i = 0; i < subs.labels.Count() && candidates.size() < 5; ++i) {
+    const std::string& label = subs.labels.Entry(i);
     if (subs.SubCalls.Item(i).Count() > 0 && called.count(label) == 0 &&
         std::find(candidates.begin(), candidates.end(), label) == candidates.end()) {
       candidates.push_back(label);

@@ -41,7 +41,7 @@ TEST_F(FirstPassTest, QueuesTheProcessorHeaderFromTheStandardFolderAndSeesTheMar
   EXPECT_TRUE(result.files.marker_found);
   EXPECT_EQ(Files(),
             (std::vector<std::string>{fixture.folder / "main.asm", standard / "p18f452.inc"}));
-  EXPECT_EQ(result.macros.lstMacros.Count(), 0);
+  EXPECT_EQ(result.macros.names.Count(), 0);
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Getting Macro Names... (p18f452.inc)");
 }
 
@@ -63,7 +63,7 @@ TEST_F(FirstPassTest, CollectsMacroNamesAndParameters) {
                        "  macro x\n endm\n");
   Run();
   const MacroTable& state = result.macros;
-  EXPECT_EQ(state.lstMacros.Entries(), (std::vector<std::string>{"delayms", "noargs", ""}));
+  EXPECT_EQ(state.names.Entries(), (std::vector<std::string>{"delayms", "noargs", ""}));
   ASSERT_EQ(state.MacroParams.Count(), 3);
   EXPECT_EQ(state.MacroParams.Item(0).Items(), (std::vector<std::string>{"count", "target"}));
   EXPECT_EQ(state.MacroParams.Item(1).Count(), 0);
@@ -86,7 +86,7 @@ TEST_F(FirstPassTest, ReadsEveryFileAsItIsAndWritesNone) {
   fixture.folder.Write("main.asm", " include hdr.inc\r\r\nm1 macro\r\r\n endm\r\r\n");
   fixture.folder.Write("hdr.inc", "m2 macro\n endm\rm3 macro\r\n endm\n");
   Run();
-  EXPECT_EQ(result.macros.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_EQ(result.macros.names.Entries(), (std::vector<std::string>{"m1", "m2", "m3"}));
   EXPECT_EQ(fixture.folder.Read("main.asm"), " include hdr.inc\r\r\nm1 macro\r\r\n endm\r\r\n");
   EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"hdr.inc", "main.asm"}));
 }
@@ -103,8 +103,8 @@ TEST_F(FirstPassTest, KeepsMoreThan32767Macros) {
   for (int i = 0; i < 40000; ++i) source += "m" + std::to_string(i) + " macro\n endm\n";
   fixture.folder.Write("main.asm", source);
   Run();
-  EXPECT_EQ(result.macros.lstMacros.Count(), 40000);
-  EXPECT_EQ(result.macros.lstMacros.Entry(39999), "m39999");
+  EXPECT_EQ(result.macros.names.Count(), 40000);
+  EXPECT_EQ(result.macros.names.Entry(39999), "m39999");
 }
 
 }  // namespace
