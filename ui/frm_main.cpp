@@ -154,24 +154,24 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   settings_.auto_update = UpdateMenu->isChecked();
   settings_.flow_analysis = FlowMenu->isChecked();
   settings_.dialect = ChosenDialect();
-  const std::string sPath = PathBytes(filASM->Folder());
+  const std::string folder = PathBytes(filASM->Folder());
   const std::string file_name = PathBytes(item->text());
   // A project is read for this run only: its sources and options are never stored.
   Settings run = settings_;
-  const bool project = IsMplabProjectFolder(files_, sPath);
+  const bool project = IsMplabProjectFolder(files_, folder);
   project_run_ = run.flow_analysis && project;
-  if (project_run_ && !ReadProject(sPath, file_name, run)) return;
-  if (project && !project_run_) UseProjectDevice(sPath, run);
+  if (project_run_ && !ReadProject(folder, file_name, run)) return;
+  if (project && !project_run_) UseProjectDevice(folder, run);
   RunContext ctx{run, files_, *this};
-  RunResult result = ProcessFile(ctx, services_.clipboard, sPath, file_name);
+  RunResult result = ProcessFile(ctx, services_.clipboard, folder, file_name);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) ShowFailure(lblStatus->text());
-  hierarchy_->SetRun(std::move(result), JoinPath(sPath, file_name));
+  hierarchy_->SetRun(std::move(result), JoinPath(folder, file_name));
 }
 
-bool frmMain::ReadProject(const std::string& sPath, const std::string& file_name, Settings& run) {
+bool frmMain::ReadProject(const std::string& folder, const std::string& file_name, Settings& run) {
   try {
-    UseProject(files_, ReadMplabProject(files_, sPath), JoinPath(sPath, file_name), run);
+    UseProject(files_, ReadMplabProject(files_, folder), JoinPath(folder, file_name), run);
     return true;
   } catch (const PlindoError& error) {
     status_.Finish("  " + file_name + ": " + error.what() + kProjectNote);
@@ -180,10 +180,10 @@ bool frmMain::ReadProject(const std::string& sPath, const std::string& file_name
   }
 }
 
-void frmMain::UseProjectDevice(const std::string& sPath, Settings& run) {
+void frmMain::UseProjectDevice(const std::string& folder, Settings& run) {
   if (!run.processor.empty()) return;
   try {
-    run.processor = ReadMplabProject(files_, sPath).device;
+    run.processor = ReadMplabProject(files_, folder).device;
   } catch (const PlindoError&) {
     // The classic analysis never needed the project: one it cannot read leaves the limit
     // to what the source names.

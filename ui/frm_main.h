@@ -35,7 +35,7 @@ class frmMain : public QMainWindow, public Host {
   /// The start-up sequence, run before the window is first shown; a folder given here is
   /// opened after the stored one. False when another instance runs: it was asked to come
   /// to the front, and this window is not to be shown.
-  bool Load(const QString& sFolder = QString());
+  bool Load(const QString& given_folder = QString());
   /// Ticks Config > Flow Analysis, as a start-up option asks; it is saved at the end as if
   /// the user had ticked it.
   void UseFlowAnalysis() { FlowMenu->setChecked(true); }
@@ -60,17 +60,17 @@ class frmMain : public QMainWindow, public Host {
   void BuildViewMenu();
   void BuildPickers();
   bool ShowFolder(const QString& folder);
-  void RestoreFolder(const QString& sPath);
+  void RestoreFolder(const QString& stored_folder);
   void BringToFront(const QString& title);
   void DriveChanged();
   void FolderChanged();
   void RunFile(const QListWidgetItem* item);
-  /// Makes `run` read the MPLAB X project in sPath; false, after telling why, when it cannot
+  /// Makes `run` read the MPLAB X project in `folder`; false, after telling why, when it cannot
   /// be read.
-  bool ReadProject(const std::string& sPath, const std::string& file_name, Settings& run);
+  bool ReadProject(const std::string& folder, const std::string& file_name, Settings& run);
   /// Gives the classic analysis, which reads the chosen file alone, the processor of the
-  /// project in sPath where the user names none.
-  void UseProjectDevice(const std::string& sPath, Settings& run);
+  /// project in `folder` where the user names none.
+  void UseProjectDevice(const std::string& folder, Settings& run);
   void ShowFailure(const QString& status);
   void ShowLabels();
   void ShowIncludeFolders();

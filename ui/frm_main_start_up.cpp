@@ -11,7 +11,7 @@
 
 namespace plindo {
 
-bool frmMain::Load(const QString& sFolder) {
+bool frmMain::Load(const QString& given_folder) {
   const QString title = QString::fromLatin1(kDesignTitle) +
                         QStringLiteral(" v%1.%2").arg(kVersionMajor).arg(kVersionMinor);
   // Until the check has passed nothing may touch the settings.
@@ -22,8 +22,8 @@ bool frmMain::Load(const QString& sFolder) {
   UpdateMenu->setChecked(settings_.auto_update);
   FlowMenu->setChecked(settings_.flow_analysis);
   ShowDialect(settings_.dialect);
-  RestoreFolder(stored.sPath);
-  if (!sFolder.isEmpty()) ShowFolder(sFolder);
+  RestoreFolder(stored.folder);
+  if (!given_folder.isEmpty()) ShowFolder(given_folder);
   CenterOnScreen(this);
   return true;
 }
@@ -32,10 +32,11 @@ bool frmMain::ShowFolder(const QString& folder) {
   return drvPath->SelectDriveOf(folder) && dirPath->SetPath(folder) && filASM->SetFolder(folder);
 }
 
-void frmMain::RestoreFolder(const QString& sPath) {
+void frmMain::RestoreFolder(const QString& stored_folder) {
   // Nothing stored yet stands for the folder the program started in, so that the first
   // start finds the standard include folder too.
-  const QString folder = sPath.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(sPath);
+  const QString folder =
+      stored_folder.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(stored_folder);
   // The first step that fails ends the restore without a word.
   if (ShowFolder(folder)) settings_.standard_include_folder = GetMplabPath();
 }

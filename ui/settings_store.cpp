@@ -68,8 +68,8 @@ constexpr Key kKeys[] = {
     LabelKey<&Settings::interrupt_label>("Int"),
     LabelKey<&Settings::interrupt_low_label>("IntLow"),
     LabelKey<&Settings::interrupt_high_label>("IntHigh"),
-    {"Path", [](const StoredSettings& stored) { return stored.sPath; },
-     [](StoredSettings& stored, const QString& text) { stored.sPath = text; }},
+    {"Path", [](const StoredSettings& stored) { return stored.folder; },
+     [](StoredSettings& stored, const QString& text) { stored.folder = text; }},
     // Only "True" ticks it, so a damaged value falls back to the classic analysis.
     {"FlowAnalysis",
      [](const StoredSettings& stored) { return BooleanText(stored.run.flow_analysis); },

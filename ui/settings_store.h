@@ -12,7 +12,7 @@ namespace plindo {
 /// found anew at every start) and the folder the window showed last.
 struct StoredSettings {
   Settings run;
-  QString sPath;
+  QString folder;
 };
 
 /// The per-user store of application "Tolvar", section "Config". Nothing is opened before the

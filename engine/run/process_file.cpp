@@ -58,8 +58,8 @@ void MoveToWrittenLines(RunContext& ctx, RunResult& result, const std::string& c
   }
 }
 
-RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath) {
-  const std::string chosen_path = JoinPath(sPath, ctx.file_name);
+RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& folder) {
+  const std::string chosen_path = JoinPath(folder, ctx.file_name);
   RunResult result;
   std::optional<Hierarchy> hierarchy;
   bool marker_found = false;
@@ -112,7 +112,7 @@ RunResult Failed(const RunContext& ctx, std::string reason, std::string file = "
 
 }  // namespace
 
-RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
+RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& folder,
                       const std::string& file_name) {
   ctx.host.SetBusy(true);
   ctx.file_name = file_name;
@@ -122,7 +122,7 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
   ctx.failed_at = 0;
   RunResult result;
   try {
-    result = RunPasses(ctx, clipboard, sPath);
+    result = RunPasses(ctx, clipboard, folder);
   } catch (const PlindoError& error) {
     result = Failed(ctx, error.what(), error.File(), error.Line());
   } catch (const std::bad_alloc&) {
