@@ -49,7 +49,7 @@ class QuietHost : public Host {
   std::string folder_;
 };
 
-class DiscardingClipboard : public Clipboard {
+class DiscardingSink : public TextSink {
  public:
   bool SetText(const std::string& text) override {
     benchmark::DoNotOptimize(text.data());
@@ -201,10 +201,10 @@ void BM_PassesToRemoveSubDuplicates(benchmark::State& timing, const Project* pro
 /// A whole run as the command line makes it, the hierarchy text included.
 void BM_ProcessFile(benchmark::State& timing, const Project* project) {
   Run run(FolderOf(*project));
-  DiscardingClipboard clipboard;
+  DiscardingSink sink;
   std::size_t entries = 0;
   for (auto _ : timing) {
-    RunResult result = ProcessFile(run.ctx, clipboard, run.folder, kMainFile);
+    RunResult result = ProcessFile(run.ctx, sink, run.folder, kMainFile);
     if (result.outcome != RunOutcome::kTextOut) timing.SkipWithError(result.failure.reason.c_str());
     entries = result.hierarchy.entries.size();
   }

@@ -88,9 +88,9 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   if (folder.empty() && !IsSeparator(file.front())) folder.push_back('.');
   ConsoleHost host(err, options.verbose, folder, settings.main_label);
   RunContext ctx{settings, files, host};
-  StreamClipboard stream(out);
+  StreamTextSink stream(out);
   DiscardingText discard;
-  Clipboard& text_sink = PrintsTree(options) ? static_cast<Clipboard&>(stream) : discard;
+  TextSink& text_sink = PrintsTree(options) ? static_cast<TextSink&>(stream) : discard;
   const std::string file_name = BareName(file);
   const RunResult result = ProcessFile(ctx, text_sink, folder, file_name);
   return FinishRun(options, ctx, result, JoinPath(folder, file_name), out, err);

@@ -76,7 +76,7 @@ std::string ConsoleHost::BackupShown(const std::string& backup) const {
   return FolderOf(backup) == FolderOf(JoinPath(folder_, "x")) ? BareName(backup) : backup;
 }
 
-bool StreamClipboard::SetText(const std::string& text) {
+bool StreamTextSink::SetText(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), out_) == text.size() && std::fflush(out_) == 0;
 }
 

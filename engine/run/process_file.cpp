@@ -12,7 +12,7 @@
 #include "engine/common/text.h"
 #include "engine/files/hierarchy_block.h"
 #include "engine/flow/flow_analysis.h"
-#include "engine/output/clipboard_output.h"
+#include "engine/output/text_out.h"
 #include "engine/run/written_lines.h"
 
 namespace plindo {
@@ -58,7 +58,7 @@ void MoveToWrittenLines(RunContext& ctx, RunResult& result, const std::string& c
   }
 }
 
-RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& folder) {
+RunResult RunPasses(RunContext& ctx, TextSink& sink, const std::string& folder) {
   const std::string chosen_path = JoinPath(folder, ctx.file_name);
   RunResult result;
   std::optional<Hierarchy> hierarchy;
@@ -92,7 +92,7 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& fo
     result.unchanged = !update.changed;
     if (update.changed) MoveToWrittenLines(ctx, result, chosen_path, update.backup);
   } else {
-    SendHierarchyText(result.hierarchy, clipboard);
+    SendHierarchyText(result.hierarchy, sink);
   }
   return result;
 }
@@ -112,7 +112,7 @@ RunResult Failed(const RunContext& ctx, std::string reason, std::string file = "
 
 }  // namespace
 
-RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& folder,
+RunResult ProcessFile(RunContext& ctx, TextSink& sink, const std::string& folder,
                       const std::string& file_name) {
   ctx.host.SetBusy(true);
   ctx.file_name = file_name;
@@ -122,7 +122,7 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
   ctx.failed_at = 0;
   RunResult result;
   try {
-    result = RunPasses(ctx, clipboard, folder);
+    result = RunPasses(ctx, sink, folder);
   } catch (const PlindoError& error) {
     result = Failed(ctx, error.what(), error.File(), error.Line());
   } catch (const std::bad_alloc&) {

@@ -186,7 +186,7 @@ Run RunOn(const Project& project, const Files& files, std::size_t read_size) {
   for (const auto& [path, bytes] : files) memory.Put(path, bytes);
   FakeHost host;
   host.folder = project.folder;
-  MemoryClipboard clipboard;
+  MemoryTextSink clipboard;
   Settings settings = project.settings;
   if (project.mplab_project) {
     // A project that cannot be read ends with a message naming it; the run goes on without.

@@ -33,7 +33,7 @@ struct AnalysisFixture {
   Settings settings;
   FailingFileSystem files;
   FakeHost host;
-  MemoryClipboard clipboard;
+  MemoryTextSink clipboard;
   RunContext ctx;
 };
 

@@ -45,7 +45,7 @@ QStringList ProgressTexts(const QString& folder) {
   RealFileSystem files;
   FakeHost host;
   RunContext ctx{settings, files, host};
-  MemoryClipboard clipboard;
+  MemoryTextSink clipboard;
   ProcessFile(ctx, clipboard, QDir::toNativeSeparators(folder).toStdString(), "main.asm");
   QStringList texts;
   for (const std::string& text : host.statuses) texts << FromLatin1(text);
@@ -634,7 +634,7 @@ void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable() {
   RefusingClipboard refusing;
   window_ = std::make_unique<frmMain>(WindowServices{
       desktop_->settings, desktop_->instance,
-      refuse_clipboard ? static_cast<Clipboard&>(refusing) : desktop_->clipboard, desktop_->shell});
+      refuse_clipboard ? static_cast<TextSink&>(refusing) : desktop_->clipboard, desktop_->shell});
   QVERIFY(window_->Load(folder));
   window_->show();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));

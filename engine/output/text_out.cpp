@@ -1,12 +1,12 @@
-#include "engine/output/clipboard_output.h"
+#include "engine/output/text_out.h"
 
 #include "engine/common/errors.h"
 #include "engine/output/hierarchy_text.h"
 
 namespace plindo {
 
-void SendHierarchyText(const Hierarchy& hierarchy, Clipboard& clipboard) {
-  if (!clipboard.SetText(HierarchyText(hierarchy, kTextLineEnd))) {
+void SendHierarchyText(const Hierarchy& hierarchy, TextSink& sink) {
+  if (!sink.SetText(HierarchyText(hierarchy, kTextLineEnd))) {
     throw PlindoError(0, "Clipboard", "The clipboard did not take the program hierarchy");
   }
 }
