@@ -259,7 +259,10 @@ void frmHierarchy::PlaceBesideOwner() {
   const int left = beside.left() - room.left();
   const int wanted = std::max(std::min(width(), std::max(right, left)), minimumSizeHint().width());
   resize(wanted, std::min(height(), room.height()));
-  move(right >= left ? beside.right() + 1 : std::max(room.left(), beside.left() - wanted),
+  // Where it fits on neither side it goes to the right, past the screen's edge rather than
+  // over the owner.
+  const bool to_right = right >= left || wanted > left;
+  move(to_right ? beside.right() + 1 : std::max(room.left(), beside.left() - wanted),
        std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height())));
 }
 

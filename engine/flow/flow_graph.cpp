@@ -4,6 +4,8 @@
 #include <charconv>
 #include <functional>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_depth.h"
@@ -24,6 +26,7 @@ class GraphBuilder {
   }
 
   FlowGraph Build() {
+    FindDeclaredLabels();
     AddRoots();
     if (graph_.roots.empty()) {
       FlowGraph none;
@@ -144,8 +147,11 @@ class GraphBuilder {
       const int32_t label = LabelNamed(program_, entry);
       if (label != kNowhere) stack.push_back(graph_.routines[RoutineAt(label)].start);
     }
+    // A routine FNROOT names is entered from outside, as an entry label is.
+    for (int32_t label : declared_roots_) stack.push_back(graph_.routines[RoutineAt(label)].start);
     for (int32_t start : stack) reached_[start] = true;
     MarkFrom(stack);
+    FollowDeclaredCalls();
     if (!ctx_.settings.every_label_routine) return;
     // The labels nothing reaches, each in the order of the text, start routines of their own;
     // what those reach is theirs, not the roots'.
@@ -211,9 +217,13 @@ class GraphBuilder {
     bool guessed = false;
     bool calls_data = false;
     bool reads_pc = false;
+    std::vector<std::pair<std::size_t, int32_t>> declared;
     while (!stack.empty()) {
       const int32_t n = stack.back();
       stack.pop_back();
+      if (auto found = declared_at_.find(n); found != declared_at_.end()) {
+        for (std::size_t index : found->second) declared.emplace_back(index, n);
+      }
       const Step& step = steps_[n];
       guessed = NoteGuess(n, step) || guessed;
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
@@ -247,6 +257,7 @@ class GraphBuilder {
       edge.file = Statements()[edge.position].file;
       edge.line = Statements()[edge.position].line;
     }
+    AddDeclaredEdges(routine, declared);
   }
 
   /// Notes what statement `n` leaves unknown that might hide a call, once for the statement;
@@ -281,6 +292,85 @@ class GraphBuilder {
   /// fall-through after it, and two jumps go in the order of their targets.
   std::tuple<int32_t, EdgeKind, int32_t> TextOrder(const FlowEdge& edge) const {
     return {edge.position, edge.kind, graph_.routines[edge.target].start};
+  }
+
+  // --- Declared calls (pic-as FNCALL and FNROOT) ---------------------------------------
+
+  /// The labels the declarations name, found once: a program can declare hundreds.
+  void FindDeclaredLabels() {
+    if (program_.declared_calls.empty() && program_.declared_roots.empty()) return;
+    std::unordered_map<std::string, int32_t> labels;
+    for (int32_t i = 0; i < End(); ++i) {
+      const FlowStatement& s = Statements()[i];
+      if (s.kind == Kind::kLabel) labels.try_emplace(ToLowerAscii(s.Name()), i);
+    }
+    const auto label = [&labels](const std::string& name) {
+      auto found = labels.find(ToLowerAscii(name));
+      return found == labels.end() ? kNowhere : found->second;
+    };
+    for (std::size_t i = 0; i < program_.declared_calls.size(); ++i) {
+      const DeclaredCall& call = program_.declared_calls[i];
+      declared_callee_.push_back(label(call.callee));
+      declared_caller_.push_back(label(call.caller));
+      if (declared_caller_.back() != kNowhere) declared_at_[declared_caller_.back()].push_back(i);
+    }
+    declared_noted_.assign(program_.declared_calls.size(), false);
+    for (const std::string& root : program_.declared_roots) {
+      if (const int32_t found = label(root); found != kNowhere) declared_roots_.push_back(found);
+    }
+  }
+
+  /// The callees of declared calls whose callers are reached are reached too.
+  void FollowDeclaredCalls() {
+    for (bool more = true; more;) {
+      more = false;
+      for (std::size_t i = 0; i < declared_callee_.size(); ++i) {
+        const int32_t caller = declared_caller_[i];
+        const int32_t callee = declared_callee_[i];
+        if (caller == kNowhere || !reached_[caller] || callee == kNowhere || reached_[callee]) {
+          continue;
+        }
+        RoutineAt(callee);
+        reached_[callee] = true;
+        std::vector<int32_t> stack{callee};
+        MarkFrom(stack);
+        more = true;
+      }
+    }
+  }
+
+  /// The calls declared for the labels a walk met (index of the call, label), each where the
+  /// code shows no call or jump to the callee: after the edges the code shows, in the order
+  /// the declarations are read.
+  void AddDeclaredEdges(int32_t routine, std::vector<std::pair<std::size_t, int32_t>>& met) {
+    std::sort(met.begin(), met.end());
+    for (const auto& [index, label] : met) {
+      const DeclaredCall& call = program_.declared_calls[index];
+      const int32_t callee = declared_callee_[index];
+      int32_t target = kNowhere;
+      if (callee == kNowhere) {
+        target = UnknownRoutine(call.callee);
+        NoteUnknownDeclared(index);
+      } else if (reached_.empty() || reached_[callee]) {
+        target = RoutineAt(callee);
+      } else {
+        continue;
+      }
+      std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
+      const bool shown = std::any_of(edges.begin(), edges.end(),
+                                     [&](const FlowEdge& edge) { return edge.target == target; });
+      if (!shown) edges.push_back({EdgeKind::kDeclared, target, label, call.file, call.line});
+    }
+  }
+
+  /// A declared call of a label that exists nowhere, told once, as a call of one is.
+  void NoteUnknownDeclared(std::size_t index) {
+    if (declared_noted_[index]) return;
+    declared_noted_[index] = true;
+    const DeclaredCall& call = program_.declared_calls[index];
+    graph_.guesses.push_back({GuessKind::kCallOfUnknown, call.callee});
+    ctx_.Warn("target", program_.files[call.file], call.line,
+              "declared call of " + call.callee + ", which is defined nowhere");
   }
 
   // --- Without a main routine --------------------------------------------------------
@@ -335,6 +425,13 @@ class GraphBuilder {
   std::vector<Step> steps_;             // of every statement the roots reach
   std::vector<uint32_t> visited_;
   std::vector<bool> guessed_;  // per statement: its guess is noted
+  // Of each declared call (FlowProgram::declared_calls): the labels of its caller and callee
+  // (kNowhere where none is), whether a callee defined nowhere was noted.
+  std::vector<int32_t> declared_caller_;
+  std::vector<int32_t> declared_callee_;
+  std::vector<bool> declared_noted_;
+  std::unordered_map<int32_t, std::vector<std::size_t>> declared_at_;  // by the caller's label
+  std::vector<int32_t> declared_roots_;                                // the labels FNROOT names
   uint32_t stamp_ = 0;
 };
 

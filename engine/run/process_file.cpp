@@ -118,6 +118,8 @@ RunResult ProcessFile(RunContext& ctx, TextSink& sink, const std::string& folder
   ctx.file_name = file_name;
   ctx.Status(": Processing...");
   ctx.warnings.clear();
+  // A context may serve several runs, and the files may change between them.
+  ctx.preprocessed.clear();
   ctx.failed_in.clear();
   ctx.failed_at = 0;
   RunResult result;

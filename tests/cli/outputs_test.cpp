@@ -28,6 +28,13 @@ class OutputsTest : public testing::Test {
   CliRun Run(const std::string& options) {
     return RunCliBinary(options + " " + (folder / "main.asm"));
   }
+  /// The flow analysis's JSON of main.asm holding `source`.
+  Json FlowJson(const std::string& source) {
+    folder.Write("main.asm", source);
+    CliRun run = Run("--flow --format json");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return Json::parse(run.out);
+  }
   TempFolder folder;
 };
 
@@ -62,12 +69,9 @@ TEST_F(OutputsTest, JsonOfTheFlowAnalysis) {
 // b's subtree stands in full below a, which runs on into it: the second b is marked, its
 // name stays the routine's.
 TEST_F(OutputsTest, JsonMarksAnEntryShownAbove) {
-  folder.Write("main.asm",
-               " list p=18f452\nmainline call a\n call b\n bra mainline\n"
-               "a call x\nb call y\n return\nx return\ny return\n");
-  CliRun run = Run("--flow --format json");
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const Json json = Json::parse(run.out);
+  const Json json = FlowJson(
+      " list p=18f452\nmainline call a\n call b\n bra mainline\n"
+      "a call x\nb call y\n return\nx return\ny return\n");
   ASSERT_EQ(json["hierarchy"].size(), 6u);
   EXPECT_EQ(json["hierarchy"][3], (Json{{"name", "b"}, {"level", 2}, {"jump", true}}));
   EXPECT_EQ(json["hierarchy"][5],
@@ -145,6 +149,24 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   EXPECT_NE(run.out.find("n1 -> n2 [style=dashed];"), std::string::npos) << run.out;
   CliRun shallow = Run("--flow --format dot --depth 1");
   EXPECT_EQ(shallow.out.find("label=\"b\\n"), std::string::npos) << shallow.out;
+}
+
+// A call a pic-as FNCALL line declares, where the code shows none, is an edge of its own kind.
+TEST_F(OutputsTest, DeclaredCallsAreMarkedInJsonAndDot) {
+  const Json json = FlowJson(
+      "#include <xc.inc>\n  PROCESSOR 18F452\npsect code\nmainline:\n  call a\n"
+      "  bra mainline\na:\n  return\nb:\n  return\n  FNCALL a,b\n");
+  ASSERT_EQ(json["routines"].size(), 3u);
+  EXPECT_EQ(json["routines"][1]["name"], "a");
+  EXPECT_EQ(json["routines"][1]["calls"], Json::array());
+  EXPECT_EQ(json["routines"][1]["declared"], (Json{"b"}));
+  EXPECT_FALSE(json["routines"][0].contains("declared"));
+  EXPECT_EQ(json["hierarchy"][2],
+            (Json{{"name", "b"}, {"level", 2}, {"jump", false}, {"declared", true}}));
+  EXPECT_EQ(json["worst_case"]["depth"], 2);
+  CliRun dot = Run("--flow --format dot");
+  ASSERT_EQ(dot.exit_code, 0) << dot.err;
+  EXPECT_NE(dot.out.find("n1 -> n2 [style=dotted];"), std::string::npos) << dot.out;
 }
 
 const std::string kMarker = "; program hierarchy\n";

@@ -319,7 +319,7 @@ void FrmHierarchyTest::theTreeOpensTwoLevelsAndTheDeepestPaths() {
 
 void FrmHierarchyTest::openingAndFilteringCostLessThanTheRun() {
   // A tree of 500 routines, each calling two below it, each with a body of plain lines: a
-  // run reads 120,000 lines, the tree has about a thousand rows. What the window does with the
+  // run reads 300,000 lines, the tree has about a thousand rows. What the window does with the
   // rows must cost less than finding them; fitting the columns after every row opened made it
   // cost rows x rows.
   constexpr int kRoutines = 500;
@@ -329,7 +329,7 @@ void FrmHierarchyTest::openingAndFilteringCostLessThanTheRun() {
     for (int child : {2 * r, 2 * r + 1}) {
       if (child <= kRoutines) source += "\tcall\tr" + QByteArray::number(child) + "\n";
     }
-    for (int line = 0; line < 240; ++line) source += "\tnop\n";
+    for (int line = 0; line < 600; ++line) source += "\tnop\n";
     source += "\treturn\n";
   }
   const QString folder = Project(source);
