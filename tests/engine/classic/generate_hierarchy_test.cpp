@@ -139,7 +139,7 @@ TEST(HierarchyTextTest, IndentsTwoBlanksPerLevelAfterTheSemicolon) {
   EXPECT_EQ(HierarchyText(Hierarchy(), "\n"), "");
 }
 
-TEST(ClipboardPHTest, ARefusedClipboardFailsTheRun) {
+TEST(SendHierarchyTextTest, ARefusedClipboardFailsTheRun) {
   AnalysisFixture fixture;
   fixture.settings.auto_update = false;
   fixture.clipboard.refuse = true;
