@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -32,6 +33,9 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/frm_main.h"
 #include "ui/hierarchy_model.h"
+#include "ui/numbered_text.h"
+#include "ui/shown_path.h"
+#include "ui/source_pane.h"
 
 namespace plindo {
 namespace {
@@ -118,10 +122,15 @@ class FrmHierarchyTest : public QObject {
   void theColumnsFitTheirContent();
   void theStackLineIsRedOverTheLimit_data();
   void theStackLineIsRedOverTheLimit();
+  void theStatementsAreListedWithTheStackLine();
   void aLowerBoundIsInTheMilderColour();
   void anEntryShownAboveIsMarkedNotNamed();
   void theWarningsAreListed();
   void aRepeatedWarningIsListedOnce();
+  void theWarningsSortAndFilter_data();
+  void theSourcePaneNumbersItsLines_data();
+  void theSourcePaneNumbersItsLines();
+  void theWarningsSortAndFilter();
   void theKeyboardReachesEveryPart();
   void theLinesAreThoseOfTheFileAsWritten();
   void theCallersViewLeadsUpToTheEntryLabels_data();
@@ -558,6 +567,11 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
       << "Stack: mainline unbounded; worst case unbounded (recursion through a, b) of 31 "
          "(PIC18F452): over the limit"
       << true;
+  QTest::newRow("given the user's statements")
+      << QByteArray("; plindo: assume far depth 2\nmainline\n\tcall\tfar\n\tgoto\tmainline\n")
+      << true << "18f452"
+      << "Stack: mainline 3; worst case 3 of 31 (PIC18F452) given far depth 2 (main.asm:1)"
+      << false;
   QTest::newRow("classic, the source names the processor")
       << nine_deep << false << ""
       << "Stack: mainline 9; worst case 9 of 8 (PIC16F84A): over the limit" << true;
@@ -585,6 +599,18 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit() {
   auto* stack = Child<QLabel>("lblStack");
   QCOMPARE(stack->text(), line);
   QCOMPARE(stack->palette().color(QPalette::WindowText) == kAlertText, red);
+}
+
+void FrmHierarchyTest::theStatementsAreListedWithTheStackLine() {
+  Run(Project("; plindo: no-return fatal\nmainline\n\tcall\tfatal\n\tcall\tfatal\nfatal\n"
+              "\tgoto\tfatal\n"),
+      true, "18f452");
+  ShowWindow();
+
+  auto* stack = Child<QLabel>("lblStack");
+  QCOMPARE(stack->toolTip(),
+           stack->text() + QStringLiteral("\nGiven: fatal never returns "
+                                          "(main.asm:1), for 1 call: main.asm:3"));
 }
 
 void FrmHierarchyTest::aLowerBoundIsInTheMilderColour() {
@@ -651,6 +677,77 @@ void FrmHierarchyTest::aRepeatedWarningIsListedOnce() {
   QCOMPARE(rows.size(), 1);
   QVERIFY2(rows.front().endsWith(QStringLiteral("(3 times)")), qPrintable(rows.front()));
   QCOMPARE(Child<QLabel>("lblWarnings")->text(), QStringLiteral("3 warnings"));
+}
+
+void FrmHierarchyTest::theWarningsSortAndFilter_data() {
+  QTest::addColumn<int>("column");  // the column head clicked, -1 for none
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QStringList>("rows");  // line|kind of the rows shown, in order
+  QTest::addColumn<QString>("count");
+  const QStringList engine_order = {"3|condition", "2|target", "|processor"};
+  QTest::newRow("as the engine tells") << -1 << "" << engine_order << "3 warnings";
+  QTest::newRow("by line, as numbers")
+      << 1 << "" << QStringList{"|processor", "2|target", "3|condition"} << "3 warnings";
+  QTest::newRow("by kind") << 3 << "" << QStringList{"3|condition", "|processor", "2|target"}
+                           << "3 warnings";
+  QTest::newRow("by file: all in one") << 0 << "" << engine_order << "3 warnings";
+  QTest::newRow("filter on the kind")
+      << -1 << "PROCESSOR" << QStringList{"|processor"} << "1 of 3 warnings";
+  QTest::newRow("filter on the text")
+      << 1 << "nowhere" << QStringList{"2|target"} << "1 of 3 warnings";
+  QTest::newRow("filter on the file") << -1 << "main.asm" << engine_order << "3 warnings";
+  QTest::newRow("nothing holds it") << -1 << "xyz" << QStringList() << "0 of 3 warnings";
+}
+
+void FrmHierarchyTest::theWarningsSortAndFilter() {
+  QFETCH(int, column);
+  QFETCH(QString, filter);
+  QFETCH(QStringList, rows);
+  QFETCH(QString, count);
+  Run(Project(kWarnedProgram), true);
+  ShowWindow();
+  auto* warnings = Child<QTreeWidget>("lvwWarnings");
+  if (column >= 0) {
+    const QHeaderView* header = warnings->header();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+               header->height() / 2));
+  }
+  QTest::keyClicks(Child<QLineEdit>("txtWarnings"), filter);
+
+  QStringList shown;
+  for (int row = 0; row < warnings->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = warnings->topLevelItem(row);
+    if (!item->isHidden()) shown << item->text(1) + '|' + item->text(3);
+  }
+  QCOMPARE(shown, rows);
+  QCOMPARE(Child<QLabel>("lblWarnings")->text(), count);
+}
+
+void FrmHierarchyTest::theSourcePaneNumbersItsLines_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("digits");
+  QTest::newRow("nine lines") << 9 << 1;
+  QTest::newRow("a thousand lines") << 1000 << 4;
+}
+
+void FrmHierarchyTest::theSourcePaneNumbersItsLines() {
+  QFETCH(int, lines);
+  QFETCH(int, digits);
+  const QString folder = Project(QByteArray("\tnop\n").repeated(lines - 1) + "\tend");
+  SourcePane pane;
+  pane.resize(400, 300);
+  pane.show();
+  pane.ShowLine(PathBytes(QDir(folder).filePath(QStringLiteral("main.asm"))), lines,
+                PathBytes(folder));
+  auto* text = pane.findChild<NumberedText*>(QStringLiteral("txtSource"));
+  const int width = 8 + text->fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
+  QCOMPARE(text->NumbersWidth(), width);
+  QCOMPARE(text->findChild<QWidget*>(QStringLiteral("lineNumbers"))->width(), width);
+  // The text starts right of the numbers.
+  QVERIFY(text->viewport()->geometry().left() >= width);
+  QVERIFY(!text->findChild<QWidget*>(QStringLiteral("lineNumbers"))->grab().isNull());
 }
 
 void FrmHierarchyTest::theKeyboardReachesEveryPart() {
