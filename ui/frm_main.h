@@ -82,8 +82,8 @@ class frmMain : public QMainWindow, public Host {
   /// project in `folder` where the user names none.
   void UseProjectDevice(const std::string& folder, Settings& run);
   void ShowFailure(const QString& status);
-  /// Watches the files a run of `sFName` read, so that the file runs again when one changes.
-  void WatchFiles(const std::vector<std::string>& files, const QString& sFName);
+  /// Watches the files a run of `file_name` read, so that the file runs again when one changes.
+  void WatchFiles(const std::vector<std::string>& files, const QString& file_name);
   /// Runs the watched file again where one of its files differs from what its last run read.
   void RerunChanged();
   /// Where the main label is missing, offers the labels that look like entry points; the one
