@@ -49,7 +49,7 @@ class QuietHost : public Host {
   std::string folder_;
 };
 
-class DiscardingClipboard : public Clipboard {
+class DiscardingSink : public TextSink {
  public:
   bool SetText(const std::string& text) override {
     benchmark::DoNotOptimize(text.data());
@@ -81,9 +81,9 @@ enum class Pass {
   kFirstPass,
   kGetMacroCalls,
   kExpandMacros,
-  kKillMacroDuplicates,
+  kRemoveMacroDuplicates,
   kGetSubCalls,
-  kKillSubDuplicates,
+  kRemoveSubDuplicates,
   kGenerateHierarchy,
 };
 
@@ -97,9 +97,9 @@ struct Results {
 /// The settings and services of one run, as the command line sets them up.
 struct Run {
   explicit Run(const std::string& run_folder) : folder(run_folder), host(run_folder) {
-    settings.sMplabPath = GetMplabPath();
-    settings.bAutoUpdate = false;
-    ctx.sFName = kMainFile;
+    settings.standard_include_folder = GetMplabPath();
+    settings.auto_update = false;
+    ctx.file_name = kMainFile;
   }
 
   /// The results every run starts from.
@@ -118,14 +118,14 @@ struct Run {
         while (ExpandMacros(ctx, macros, results.chains)) {
         }
         break;
-      case Pass::kKillMacroDuplicates:
-        KillMacroDuplicates(ctx, macros);
+      case Pass::kRemoveMacroDuplicates:
+        RemoveMacroDuplicates(ctx, macros);
         break;
       case Pass::kGetSubCalls:
         results.subs = GetSubCalls(ctx, results.first.files, macros);
         break;
-      case Pass::kKillSubDuplicates:
-        KillSubDuplicates(ctx, results.subs);
+      case Pass::kRemoveSubDuplicates:
+        RemoveSubDuplicates(ctx, results.subs);
         break;
       case Pass::kGenerateHierarchy:
         benchmark::DoNotOptimize(GenerateHierarchy(ctx, results.subs));
@@ -153,7 +153,7 @@ struct Run {
 std::vector<std::string> ProjectLines(Run& run) {
   run.PrepareFor(Pass::kGetMacroCalls);
   std::vector<std::string> lines;
-  for (const std::string& path : run.results.first.files.lstFiles.Entries()) {
+  for (const std::string& path : run.results.first.files.paths.Entries()) {
     LineReader reader(run.files, path);
     std::string_view line;
     while (reader.Next(line)) lines.emplace_back(line);
@@ -190,21 +190,21 @@ void BM_Pass(benchmark::State& timing, Pass pass, const Project* project) {
   }
 }
 
-/// Every pass of the call analysis, from the reset up to KillSubDuplicates.
-void BM_PassesToKillSubDuplicates(benchmark::State& timing, const Project* project) {
+/// Every pass of the call analysis, from the reset up to RemoveSubDuplicates.
+void BM_PassesToRemoveSubDuplicates(benchmark::State& timing, const Project* project) {
   Run run(FolderOf(*project));
   for (auto _ : timing) run.PrepareFor(Pass::kGenerateHierarchy);
-  timing.counters["labels"] = static_cast<double>(run.results.subs.lstSubs.Count());
-  timing.counters["macros"] = static_cast<double>(run.results.first.macros.lstMacros.Count());
+  timing.counters["labels"] = static_cast<double>(run.results.subs.labels.Count());
+  timing.counters["macros"] = static_cast<double>(run.results.first.macros.names.Count());
 }
 
 /// A whole run as the command line makes it, the hierarchy text included.
 void BM_ProcessFile(benchmark::State& timing, const Project* project) {
   Run run(FolderOf(*project));
-  DiscardingClipboard clipboard;
+  DiscardingSink sink;
   std::size_t entries = 0;
   for (auto _ : timing) {
-    RunResult result = ProcessFile(run.ctx, clipboard, run.folder, kMainFile);
+    RunResult result = ProcessFile(run.ctx, sink, run.folder, kMainFile);
     if (result.outcome != RunOutcome::kTextOut) timing.SkipWithError(result.failure.reason.c_str());
     entries = result.hierarchy.entries.size();
   }
@@ -222,9 +222,9 @@ void RegisterPasses(const Project& project) {
       {"FirstPass", Pass::kFirstPass},
       {"GetMacroCalls", Pass::kGetMacroCalls},
       {"ExpandMacros", Pass::kExpandMacros},
-      {"KillMacroDuplicates", Pass::kKillMacroDuplicates},
+      {"RemoveMacroDuplicates", Pass::kRemoveMacroDuplicates},
       {"GetSubCalls", Pass::kGetSubCalls},
-      {"KillSubDuplicates", Pass::kKillSubDuplicates},
+      {"RemoveSubDuplicates", Pass::kRemoveSubDuplicates},
       {"GenerateHierarchy", Pass::kGenerateHierarchy},
   };
   std::string suffix = "/" + project.label;
@@ -239,8 +239,8 @@ void RegisterPasses(const Project& project) {
 /// Whole analyses: up to the hierarchy, and the run as the command line makes it.
 void RegisterRuns(const std::vector<const Project*>& projects) {
   for (const Project* project : projects) {
-    benchmark::RegisterBenchmark(("PassesToKillSubDuplicates/" + project->label).c_str(),
-                                 BM_PassesToKillSubDuplicates, project)
+    benchmark::RegisterBenchmark(("PassesToRemoveSubDuplicates/" + project->label).c_str(),
+                                 BM_PassesToRemoveSubDuplicates, project)
         ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("ProcessFile/" + project->label).c_str(), BM_ProcessFile, project)
         ->Unit(benchmark::kMillisecond);

@@ -75,8 +75,8 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   }
 
   Settings settings = options.settings;
-  settings.sMplabPath = IncludeFolder(options);
-  settings.bAutoUpdate = options.update && !options.check;
+  settings.standard_include_folder = IncludeFolder(options);
+  settings.auto_update = options.update && !options.check;
   RealFileSystem files;
   std::string file = options.file;
   if (options.project && !UseProjectOption(options, files, settings, file, err)) {
@@ -86,14 +86,14 @@ int RunCli(const std::vector<std::string>& args, std::FILE* out, std::FILE* err)
   std::string folder = FolderOf(file);
   // A bare name lies in the working folder; "/name" lies in the root, which the join restores.
   if (folder.empty() && !IsSeparator(file.front())) folder.push_back('.');
-  ConsoleHost host(err, options.verbose, folder, settings.sMainLabel);
+  ConsoleHost host(err, options.verbose, folder, settings.main_label);
   RunContext ctx{settings, files, host};
-  StreamClipboard stream(out);
+  StreamTextSink stream(out);
   DiscardingText discard;
-  Clipboard& text_sink = PrintsTree(options) ? static_cast<Clipboard&>(stream) : discard;
-  const std::string sFName = BareName(file);
-  const RunResult result = ProcessFile(ctx, text_sink, folder, sFName);
-  return FinishRun(options, ctx, result, JoinPath(folder, sFName), out, err);
+  TextSink& text_sink = PrintsTree(options) ? static_cast<TextSink&>(stream) : discard;
+  const std::string file_name = BareName(file);
+  const RunResult result = ProcessFile(ctx, text_sink, folder, file_name);
+  return FinishRun(options, ctx, result, JoinPath(folder, file_name), out, err);
 }
 
 }  // namespace plindo

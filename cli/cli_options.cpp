@@ -19,16 +19,16 @@ std::string CliUsage() {
          "  --update             write it into FILE after its \"program hierarchy\" marker line\n"
          "                       (FILE is backed up first); without a marker line, print it\n"
          "  --main NAME          label of the mainline code (default " +
-         defaults.sMainLabel +
+         defaults.main_label +
          ")\n"
          "  --int NAME           label of the single-level interrupt code (default " +
-         defaults.sIntLabel +
+         defaults.interrupt_label +
          ")\n"
          "  --int-low NAME       label of the low-priority interrupt code (default " +
-         defaults.sIntLowLabel +
+         defaults.interrupt_low_label +
          ")\n"
          "  --int-high NAME      label of the high-priority interrupt code (default " +
-         defaults.sIntHighLabel +
+         defaults.interrupt_high_label +
          ")\n"
          "  --include-dir DIR    standard include folder (default: the processor headers found)\n"
          "  -I DIR               also look for includes in DIR (after the chosen file's folder,\n"
@@ -80,12 +80,12 @@ std::optional<int> Count(const std::string& text) {
 }
 
 std::string* TakeValue(CliOptions& options, const std::string& name) {
-  if (name == "--main") return &options.settings.sMainLabel;
-  if (name == "--int") return &options.settings.sIntLabel;
-  if (name == "--int-low") return &options.settings.sIntLowLabel;
-  if (name == "--int-high") return &options.settings.sIntHighLabel;
+  if (name == "--main") return &options.settings.main_label;
+  if (name == "--int") return &options.settings.interrupt_label;
+  if (name == "--int-low") return &options.settings.interrupt_low_label;
+  if (name == "--int-high") return &options.settings.interrupt_high_label;
   if (name == "--include-dir") return &options.include_dir.emplace();
-  if (name == "--processor") return &options.settings.sProcessor;
+  if (name == "--processor") return &options.settings.processor;
   if (name == "--dialect") return &options.settings.dialect;
   if (name == "--project") return &options.project.emplace();
   if (name == "--format") return &options.format;
@@ -97,7 +97,7 @@ std::string* TakeValue(CliOptions& options, const std::string& name) {
 bool* TakeFlag(CliOptions& options, const std::string& name) {
   if (name == "--update") return &options.update;
   if (name == "--verbose") return &options.verbose;
-  if (name == "--flow") return &options.settings.bFlowAnalysis;
+  if (name == "--flow") return &options.settings.flow_analysis;
   if (name == "--check") return &options.check;
   if (name == "--help" || name == "-h") return &options.help;
   if (name == "--version") return &options.version;

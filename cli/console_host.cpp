@@ -13,23 +13,23 @@ void ConsoleHost::SetStatus(const std::string& text) {
 namespace {
 
 /// What the run did: the file's name, then the outcome.
-std::string Outcome(const RunResult& result, const std::string& sFName) {
+std::string Outcome(const RunResult& result, const std::string& file_name) {
   switch (result.outcome) {
     case RunOutcome::kUpdated:
-      return sFName + ": Program Hierarchy Updated in File!";
+      return file_name + ": Program Hierarchy Updated in File!";
     case RunOutcome::kTextOut:
-      return sFName + ": Program Hierarchy Written to Standard Output!";
+      return file_name + ": Program Hierarchy Written to Standard Output!";
     case RunOutcome::kMainNotFound:
-      return sFName + ": Terminated, Main not found!";
+      return file_name + ": Terminated, Main not found!";
     case RunOutcome::kFailed:
       break;
   }
-  return sFName + ": " + result.failure.reason;
+  return file_name + ": " + result.failure.reason;
 }
 
 }  // namespace
 
-void ConsoleHost::ShowOutcome(const RunResult& result, const std::string& sFName) {
+void ConsoleHost::ShowOutcome(const RunResult& result, const std::string& file_name) {
   // A run can warn of tens of thousands of things: they are written many lines at a time.
   constexpr std::size_t kBlock = 1 << 16;
   std::string warnings;
@@ -44,16 +44,17 @@ void ConsoleHost::ShowOutcome(const RunResult& result, const std::string& sFName
   }
   if (!warnings.empty()) PrintText(err_, TerminalSafe(warnings));
   if (result.outcome == RunOutcome::kUpdated && result.unchanged) {
-    PrintLine(err_, sFName + ": the program hierarchy is up to date");
+    PrintLine(err_, file_name + ": the program hierarchy is up to date");
     return;
   }
   if (verbose_) {
-    SetStatus("  " + Outcome(result, sFName));
+    SetStatus("  " + Outcome(result, file_name));
     if (result.outcome == RunOutcome::kUpdated) {
-      PrintLine(err_, sFName + " updated; the previous content is " + BackupShown(result.backup));
+      PrintLine(err_,
+                file_name + " updated; the previous content is " + BackupShown(result.backup));
     }
   } else if (result.outcome == RunOutcome::kMainNotFound || result.outcome == RunOutcome::kFailed) {
-    PrintLine(err_, Outcome(result, sFName));
+    PrintLine(err_, Outcome(result, file_name));
   }
   if (result.outcome == RunOutcome::kMainNotFound) ExplainMainNotFound(result);
 }
@@ -75,7 +76,7 @@ std::string ConsoleHost::BackupShown(const std::string& backup) const {
   return FolderOf(backup) == FolderOf(JoinPath(folder_, "x")) ? BareName(backup) : backup;
 }
 
-bool StreamClipboard::SetText(const std::string& text) {
+bool StreamTextSink::SetText(const std::string& text) {
   // The bytes of the names as they stand, but where a terminal would run them.
   const std::string shown = IsTerminal(out_) ? TerminalSafe(text) : text;
   return std::fwrite(shown.data(), 1, shown.size(), out_) == shown.size() && std::fflush(out_) == 0;

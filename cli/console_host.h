@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/common/host.h"
-#include "platform/clipboard.h"
+#include "platform/text_sink.h"
 
 namespace plindo {
 
@@ -22,7 +22,7 @@ class ConsoleHost : public Host {
   void SetBusy(bool) override {}
   std::string CurrentFolder() const override { return folder_; }
   /// With --verbose the outcome ends the progress texts; otherwise only trouble is told.
-  void ShowOutcome(const RunResult& result, const std::string& sFName) override;
+  void ShowOutcome(const RunResult& result, const std::string& file_name) override;
 
  private:
   std::string BackupShown(const std::string& backup) const;
@@ -35,9 +35,9 @@ class ConsoleHost : public Host {
 };
 
 /// Standard output stands in for the clipboard: the text goes there byte for byte.
-class StreamClipboard : public Clipboard {
+class StreamTextSink : public TextSink {
  public:
-  explicit StreamClipboard(std::FILE* out) : out_(out) {}
+  explicit StreamTextSink(std::FILE* out) : out_(out) {}
   bool SetText(const std::string& text) override;
 
  private:

@@ -6,7 +6,7 @@
 #include "cli/cli_options.h"
 #include "engine/common/run_context.h"
 #include "engine/run/process_file.h"
-#include "platform/clipboard.h"
+#include "platform/text_sink.h"
 
 namespace plindo {
 
@@ -20,7 +20,7 @@ inline constexpr int kExitStackLimit = 5;
 inline constexpr int kExitLowerBound = 6;
 
 /// Takes the tree text where another output stands in for it (json, dot, --check).
-class DiscardingText : public Clipboard {
+class DiscardingText : public TextSink {
  public:
   bool SetText(const std::string&) override { return true; }
   bool WantsText() const override { return false; }

@@ -3,7 +3,7 @@
 #include "engine/common/quiet_host.h"
 #include "engine/common/text.h"
 #include "engine/run/process_file.h"
-#include "lsp/no_clipboard.h"
+#include "lsp/no_text_sink.h"
 #include "lsp/uri.h"
 #include "lsp/utf16_columns.h"
 
@@ -12,12 +12,12 @@ namespace {
 
 RunResult Run(FileSystem& files, const Program& program, bool flow) {
   Settings settings = program.settings;
-  settings.bAutoUpdate = false;
-  settings.bFlowAnalysis = flow;
+  settings.auto_update = false;
+  settings.flow_analysis = flow;
   QuietHost host(program.folder);
   RunContext ctx(settings, files, host);
-  NoClipboard clipboard;
-  return ProcessFile(ctx, clipboard, program.folder, program.file);
+  NoTextSink no_text;
+  return ProcessFile(ctx, no_text, program.folder, program.file);
 }
 
 std::optional<Hierarchy> TreeOf(const RunResult& run) {

@@ -123,17 +123,19 @@ std::vector<std::string> ModuleSources(FileSystem& files, const std::string& roo
 ServerSettings ReadServerSettings(const nlohmann::json& section) {
   ServerSettings read;
   Settings& settings = read.settings;
-  settings.bAutoUpdate = false;
-  settings.bFlowAnalysis = true;
-  settings.sMplabPath = GetMplabPath();
+  settings.auto_update = false;
+  settings.flow_analysis = true;
+  settings.standard_include_folder = GetMplabPath();
   // The editor shows every routine, whether the entry labels reach it or not.
   settings.every_label_routine = true;
   if (!section.is_object()) return read;
-  settings.sMainLabel = ToLowerAscii(StringOr(section, "main", settings.sMainLabel));
-  settings.sIntLabel = ToLowerAscii(StringOr(section, "int", settings.sIntLabel));
-  settings.sIntLowLabel = ToLowerAscii(StringOr(section, "intLow", settings.sIntLowLabel));
-  settings.sIntHighLabel = ToLowerAscii(StringOr(section, "intHigh", settings.sIntHighLabel));
-  settings.sProcessor = StringOr(section, "processor", settings.sProcessor);
+  settings.main_label = ToLowerAscii(StringOr(section, "main", settings.main_label));
+  settings.interrupt_label = ToLowerAscii(StringOr(section, "int", settings.interrupt_label));
+  settings.interrupt_low_label =
+      ToLowerAscii(StringOr(section, "intLow", settings.interrupt_low_label));
+  settings.interrupt_high_label =
+      ToLowerAscii(StringOr(section, "intHigh", settings.interrupt_high_label));
+  settings.processor = StringOr(section, "processor", settings.processor);
   // Any other text than a dialect's name guesses it per file, as an empty one does.
   if (const std::optional<Dialect> dialect = DialectNamed(StringOr(section, "dialect", ""))) {
     settings.dialect = RulesOf(*dialect).name;
@@ -180,7 +182,7 @@ std::vector<Program> FindPrograms(FileSystem& files, const std::string& root,
     // The module of the main label is the chosen file: the one the hierarchy block goes in.
     std::vector<std::string> ordered = modules;
     const auto main = std::find_if(ordered.begin(), ordered.end(), [&](const std::string& path) {
-      return DefinesLabel(files, path, settings.settings.sMainLabel);
+      return DefinesLabel(files, path, settings.settings.main_label);
     });
     if (main != ordered.end()) std::rotate(ordered.begin(), main, main + 1);
     Program program{"", BareName(ordered.front()), settings.settings};

@@ -33,7 +33,7 @@ json CodeLenses(const DocumentPrograms& document) {
 std::string StackDepthText(const ProgramAnalysis& analysis) {
   if (!analysis.flow.flow) return analysis.flow.failure.reason;
   const FlowAnalysis& flow = *analysis.flow.flow;
-  if (flow.graph.roots.empty()) return "No main routine: " + analysis.program.settings.sMainLabel;
+  if (flow.graph.roots.empty()) return "No main routine: " + analysis.program.settings.main_label;
   std::string text = StackLine(flow.graph, flow.worst, flow.processor);
   for (const Assumption& assumption : flow.worst.assumptions) {
     text += "\n" + AssumptionLine(assumption);

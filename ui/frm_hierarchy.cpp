@@ -66,7 +66,7 @@ void ForEachOnDeepestPath(const QAbstractItemModel& model, const QModelIndex& pa
 
 }  // namespace
 
-frmHierarchy::frmHierarchy(SettingsStore& settings, Clipboard& clipboard, Shell& shell,
+frmHierarchy::frmHierarchy(SettingsStore& settings, TextSink& clipboard, Shell& shell,
                            QWidget* parent)
     : QWidget(parent, Qt::Window), settings_(settings), clipboard_(clipboard), shell_(shell) {
   setObjectName(QStringLiteral("frmHierarchy"));

@@ -13,8 +13,8 @@
 
 #include "engine/output/call_graph_view.h"
 #include "engine/run/process_file.h"
-#include "platform/clipboard.h"
 #include "platform/shell.h"
+#include "platform/text_sink.h"
 #include "ui/graph_tab.h"
 #include "ui/hierarchy_model.h"
 #include "ui/label_place.h"
@@ -33,7 +33,7 @@ class frmHierarchy : public QWidget {
   Q_OBJECT
 
  public:
-  frmHierarchy(SettingsStore& settings, Clipboard& clipboard, Shell& shell,
+  frmHierarchy(SettingsStore& settings, TextSink& clipboard, Shell& shell,
                QWidget* parent = nullptr);
 
   /// The run of the file `chosen_path` to show: now when the window is shown, else when it
@@ -91,7 +91,7 @@ class frmHierarchy : public QWidget {
   std::string Exported(ExportFormat format) const;
 
   SettingsStore& settings_;
-  Clipboard& clipboard_;
+  TextSink& clipboard_;
   Shell& shell_;
   RunResult result_;
   std::string chosen_path_;  // "" before the first run

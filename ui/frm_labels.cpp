@@ -64,10 +64,10 @@ QPushButton* frmLabels::AddButton(const char* name, const char* text, int left) 
 }
 
 std::array<frmLabels::Field, 4> frmLabels::Fields() const {
-  return {{{txtMain, &Settings::sMainLabel},
-           {txtInt, &Settings::sIntLabel},
-           {txtIntLow, &Settings::sIntLowLabel},
-           {txtIntHigh, &Settings::sIntHighLabel}}};
+  return {{{txtMain, &Settings::main_label},
+           {txtInt, &Settings::interrupt_label},
+           {txtIntLow, &Settings::interrupt_low_label},
+           {txtIntHigh, &Settings::interrupt_high_label}}};
 }
 
 void frmLabels::keyPressEvent(QKeyEvent* event) {

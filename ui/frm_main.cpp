@@ -26,18 +26,18 @@ namespace plindo {
 namespace {
 
 /// The status line's text at the end of a run.
-std::string FinalStatus(const RunResult& result, const std::string& sFName) {
+std::string FinalStatus(const RunResult& result, const std::string& file_name) {
   switch (result.outcome) {
     case RunOutcome::kUpdated:
-      return "  " + sFName + ": Program Hierarchy Updated in File!";
+      return "  " + file_name + ": Program Hierarchy Updated in File!";
     case RunOutcome::kTextOut:
-      return "  " + sFName + ": Program Hierarchy Copied to Clipboard!";
+      return "  " + file_name + ": Program Hierarchy Copied to Clipboard!";
     case RunOutcome::kMainNotFound:
-      return "  " + sFName + ": Terminated, Main not found!";
+      return "  " + file_name + ": Terminated, Main not found!";
     case RunOutcome::kFailed:
       break;
   }
-  return "  " + sFName + ": " + result.failure.reason;
+  return "  " + file_name + ": " + result.failure.reason;
 }
 
 // The height of the folder options' row under the lists, with its spacing.
@@ -198,37 +198,37 @@ void frmMain::KeepFolderOptions() {
   }
 }
 
-void frmMain::UseFolderOptions(const std::string& sPath, Settings& run) const {
+void frmMain::UseFolderOptions(const std::string& folder, Settings& run) const {
   const FolderSettings shown = fraFolder->Shown();
-  if (!shown.processor.isEmpty()) run.sProcessor = PathBytes(shown.processor);
+  if (!shown.processor.isEmpty()) run.processor = PathBytes(shown.processor);
   for (const QString& module : shown.modules) {
     // A name without a folder is one of the chosen file's folder.
     run.modules.push_back(QDir::isAbsolutePath(module) ? PathBytes(module)
-                                                       : JoinPath(sPath, PathBytes(module)));
+                                                       : JoinPath(folder, PathBytes(module)));
   }
 }
 
 void frmMain::RunFile(const QListWidgetItem* item) {
-  settings_.bAutoUpdate = UpdateMenu->isChecked();
-  settings_.bFlowAnalysis = FlowMenu->isChecked();
+  settings_.auto_update = UpdateMenu->isChecked();
+  settings_.flow_analysis = FlowMenu->isChecked();
   settings_.dialect = ChosenDialect();
-  const std::string sPath = PathBytes(filASM->Folder());
-  const std::string sFName = PathBytes(item->text());
+  const std::string folder = PathBytes(filASM->Folder());
+  const std::string file_name = PathBytes(item->text());
   // A project is read for this run only: its sources and options are never stored.
   Settings run = settings_;
-  UseFolderOptions(sPath, run);
-  const bool project = IsMplabProjectFolder(files_, sPath);
-  project_run_ = run.bFlowAnalysis && project;
-  if (project_run_ && !ReadProject(sPath, sFName, run)) return;
-  if (project && !project_run_) UseProjectDevice(sPath, run);
+  UseFolderOptions(folder, run);
+  const bool project = IsMplabProjectFolder(files_, folder);
+  project_run_ = run.flow_analysis && project;
+  if (project_run_ && !ReadProject(folder, file_name, run)) return;
+  if (project && !project_run_) UseProjectDevice(folder, run);
   RunContext ctx{run, files_, *this};
-  RunResult result = ProcessFile(ctx, services_.clipboard, sPath, sFName);
+  RunResult result = ProcessFile(ctx, services_.clipboard, folder, file_name);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) ShowFailure(lblStatus->text());
   WatchFiles(result.files, item->text());
   const bool main_missing = result.outcome == RunOutcome::kMainNotFound;
   const std::vector<std::string> candidates = result.entry_candidates;
-  hierarchy_->SetRun(std::move(result), JoinPath(sPath, sFName));
+  hierarchy_->SetRun(std::move(result), JoinPath(folder, file_name));
   if (main_missing && OfferMainLabel(candidates)) RunFile(item);
 }
 
@@ -241,30 +241,30 @@ bool frmMain::OfferMainLabel(const std::vector<std::string>& candidates) {
   dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
   dialog.setLabelText(QStringLiteral("No label \"%1\" was found. Labels that look like entry "
                                      "points; run again from:")
-                          .arg(FromLatin1(settings_.sMainLabel)));
+                          .arg(FromLatin1(settings_.main_label)));
   dialog.setComboBoxItems(labels);
   dialog.setComboBoxEditable(false);
   if (dialog.exec() != QDialog::Accepted) return false;
   // Source labels are compared lower-cased, as the special labels dialog keeps them.
-  settings_.sMainLabel = ToLowerAscii(ToLatin1(dialog.textValue()));
+  settings_.main_label = ToLowerAscii(ToLatin1(dialog.textValue()));
   return true;
 }
 
-bool frmMain::ReadProject(const std::string& sPath, const std::string& sFName, Settings& run) {
+bool frmMain::ReadProject(const std::string& folder, const std::string& file_name, Settings& run) {
   try {
-    UseProject(files_, ReadMplabProject(files_, sPath), JoinPath(sPath, sFName), run);
+    UseProject(files_, ReadMplabProject(files_, folder), JoinPath(folder, file_name), run);
     return true;
   } catch (const PlindoError& error) {
-    status_.Finish("  " + sFName + ": " + error.what() + kProjectNote);
+    status_.Finish("  " + file_name + ": " + error.what() + kProjectNote);
     ShowFailure(lblStatus->text());
     return false;
   }
 }
 
-void frmMain::UseProjectDevice(const std::string& sPath, Settings& run) {
-  if (!run.sProcessor.empty()) return;
+void frmMain::UseProjectDevice(const std::string& folder, Settings& run) {
+  if (!run.processor.empty()) return;
   try {
-    run.sProcessor = ReadMplabProject(files_, sPath).device;
+    run.processor = ReadMplabProject(files_, folder).device;
   } catch (const PlindoError&) {
     // The classic analysis never needed the project: one it cannot read leaves the limit
     // to what the source names.
@@ -292,8 +292,8 @@ void frmMain::ShowAbout() {
 
 void frmMain::SetStatus(const std::string& text) { status_.Progress(text); }
 
-void frmMain::ShowOutcome(const RunResult& result, const std::string& sFName) {
-  status_.Finish(FinalStatus(result, sFName) + (project_run_ ? kProjectNote : ""));
+void frmMain::ShowOutcome(const RunResult& result, const std::string& file_name) {
+  status_.Finish(FinalStatus(result, file_name) + (project_run_ ? kProjectNote : ""));
 }
 
 void frmMain::PaintStatus(const std::string& text) {

@@ -41,7 +41,7 @@ class frmMain : public QMainWindow, public Host {
   /// The start-up sequence, run before the window is first shown; a folder given here is
   /// opened after the stored one. False when another instance runs: it was asked to come
   /// to the front, and this window is not to be shown.
-  bool Load(const QString& sFolder = QString());
+  bool Load(const QString& given_folder = QString());
   /// Ticks Config > Flow Analysis, as a start-up option asks; it is saved at the end as if
   /// the user had ticked it.
   void UseFlowAnalysis() { FlowMenu->setChecked(true); }
@@ -55,7 +55,7 @@ class frmMain : public QMainWindow, public Host {
   void SetStatus(const std::string& text) override;
   void SetBusy(bool busy) override;
   std::string CurrentFolder() const override;
-  void ShowOutcome(const RunResult& result, const std::string& sFName) override;
+  void ShowOutcome(const RunResult& result, const std::string& file_name) override;
 
  protected:
   /// The shut-down save.
@@ -66,24 +66,24 @@ class frmMain : public QMainWindow, public Host {
   void BuildViewMenu();
   void BuildPickers();
   bool ShowFolder(const QString& folder);
-  void RestoreFolder(const QString& sPath);
+  void RestoreFolder(const QString& stored_folder);
   void BringToFront(const QString& title);
   void DriveChanged();
   void FolderChanged();
   /// Keeps what the folder options show for the folder shown.
   void KeepFolderOptions();
   /// Gives `run` the processor and modules the folder options show.
-  void UseFolderOptions(const std::string& sPath, Settings& run) const;
+  void UseFolderOptions(const std::string& folder, Settings& run) const;
   void RunFile(const QListWidgetItem* item);
-  /// Makes `run` read the MPLAB X project in sPath; false, after telling why, when it cannot
+  /// Makes `run` read the MPLAB X project in `folder`; false, after telling why, when it cannot
   /// be read.
-  bool ReadProject(const std::string& sPath, const std::string& sFName, Settings& run);
+  bool ReadProject(const std::string& folder, const std::string& file_name, Settings& run);
   /// Gives the classic analysis, which reads the chosen file alone, the processor of the
-  /// project in sPath where the user names none.
-  void UseProjectDevice(const std::string& sPath, Settings& run);
+  /// project in `folder` where the user names none.
+  void UseProjectDevice(const std::string& folder, Settings& run);
   void ShowFailure(const QString& status);
-  /// Watches the files a run of `sFName` read, so that the file runs again when one changes.
-  void WatchFiles(const std::vector<std::string>& files, const QString& sFName);
+  /// Watches the files a run of `file_name` read, so that the file runs again when one changes.
+  void WatchFiles(const std::vector<std::string>& files, const QString& file_name);
   /// Runs the watched file again where one of its files differs from what its last run read.
   void RerunChanged();
   /// Where the main label is missing, offers the labels that look like entry points; the one

@@ -8,11 +8,11 @@
 
 namespace plindo {
 
-void frmMain::WatchFiles(const std::vector<std::string>& files, const QString& sFName) {
+void frmMain::WatchFiles(const std::vector<std::string>& files, const QString& file_name) {
   if (!watcher_.files().isEmpty()) watcher_.removePaths(watcher_.files());
   read_.clear();
   ran_folder_ = filASM->Folder();
-  ran_file_ = sFName;
+  ran_file_ = file_name;
   for (const std::string& file : files) {
     const QString path = PathText(file);
     read_[path] = QFileInfo(path).lastModified();

@@ -12,7 +12,7 @@
 
 namespace plindo {
 
-bool frmMain::Load(const QString& sFolder) {
+bool frmMain::Load(const QString& given_folder) {
   const QString title = QString::fromLatin1(kDesignTitle) +
                         QStringLiteral(" v%1.%2").arg(kVersionMajor).arg(kVersionMinor);
   // Until the check has passed nothing may touch the settings.
@@ -21,11 +21,11 @@ bool frmMain::Load(const QString& sFolder) {
   store_open_ = true;
   const StoredSettings stored = services_.settings.Read();
   settings_ = stored.run;
-  UpdateMenu->setChecked(settings_.bAutoUpdate);
-  FlowMenu->setChecked(settings_.bFlowAnalysis);
+  UpdateMenu->setChecked(settings_.auto_update);
+  FlowMenu->setChecked(settings_.flow_analysis);
   ShowDialect(settings_.dialect);
-  RestoreFolder(stored.sPath);
-  if (!sFolder.isEmpty()) ShowFolder(sFolder);
+  RestoreFolder(stored.folder);
+  if (!given_folder.isEmpty()) ShowFolder(given_folder);
   fraFolder->Show(services_.settings.ReadFolder(filASM->Folder()));
   // The first look is the smallest size, the 327 by 300 client area under the menu bar.
   resize(StartSize(minimumSizeHint(), screen()->availableGeometry().size()));
@@ -37,12 +37,13 @@ bool frmMain::ShowFolder(const QString& folder) {
   return drvPath->SelectDriveOf(folder) && dirPath->SetPath(folder) && filASM->SetFolder(folder);
 }
 
-void frmMain::RestoreFolder(const QString& sPath) {
+void frmMain::RestoreFolder(const QString& stored_folder) {
   // Nothing stored yet stands for the folder the program started in, so that the first
   // start finds the standard include folder too.
-  const QString folder = sPath.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(sPath);
+  const QString folder =
+      stored_folder.isEmpty() ? QDir::currentPath() : QDir::fromNativeSeparators(stored_folder);
   // The first step that fails ends the restore without a word.
-  if (ShowFolder(folder)) settings_.sMplabPath = GetMplabPath();
+  if (ShowFolder(folder)) settings_.standard_include_folder = GetMplabPath();
 }
 
 void frmMain::BringToFront(const QString& title) {
@@ -57,8 +58,8 @@ void frmMain::closeEvent(QCloseEvent* event) {
   hierarchy_->close();
   KeepFolderOptions();
   StoredSettings stored{settings_, QDir::toNativeSeparators(filASM->Folder())};
-  stored.run.bAutoUpdate = UpdateMenu->isChecked();
-  stored.run.bFlowAnalysis = FlowMenu->isChecked();
+  stored.run.auto_update = UpdateMenu->isChecked();
+  stored.run.flow_analysis = FlowMenu->isChecked();
   stored.run.dialect = ChosenDialect();
   services_.settings.Write(stored);
   QMainWindow::closeEvent(event);

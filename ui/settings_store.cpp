@@ -66,19 +66,19 @@ void FoldersOf(StoredSettings& stored, const QString& text) {
 
 // Read and written in this order.
 constexpr Key kKeys[] = {
-    {"AutoUpdate", [](const StoredSettings& stored) { return BooleanText(stored.run.bAutoUpdate); },
-     [](StoredSettings& stored, const QString& text) { stored.run.bAutoUpdate = BooleanOf(text); }},
-    LabelKey<&Settings::sMainLabel>("Main"),
-    LabelKey<&Settings::sIntLabel>("Int"),
-    LabelKey<&Settings::sIntLowLabel>("IntLow"),
-    LabelKey<&Settings::sIntHighLabel>("IntHigh"),
-    {"Path", [](const StoredSettings& stored) { return stored.sPath; },
-     [](StoredSettings& stored, const QString& text) { stored.sPath = text; }},
+    {"AutoUpdate", [](const StoredSettings& stored) { return BooleanText(stored.run.auto_update); },
+     [](StoredSettings& stored, const QString& text) { stored.run.auto_update = BooleanOf(text); }},
+    LabelKey<&Settings::main_label>("Main"),
+    LabelKey<&Settings::interrupt_label>("Int"),
+    LabelKey<&Settings::interrupt_low_label>("IntLow"),
+    LabelKey<&Settings::interrupt_high_label>("IntHigh"),
+    {"Path", [](const StoredSettings& stored) { return stored.folder; },
+     [](StoredSettings& stored, const QString& text) { stored.folder = text; }},
     // Only "True" ticks it, so a damaged value falls back to the classic analysis.
     {"FlowAnalysis",
-     [](const StoredSettings& stored) { return BooleanText(stored.run.bFlowAnalysis); },
+     [](const StoredSettings& stored) { return BooleanText(stored.run.flow_analysis); },
      [](StoredSettings& stored, const QString& text) {
-       stored.run.bFlowAnalysis = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+       stored.run.flow_analysis = text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
      }},
     {"IncludeFolders", FoldersText, FoldersOf},
     // A text that names no dialect reads each file as it tells.

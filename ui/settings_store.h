@@ -13,7 +13,7 @@ namespace plindo {
 /// found anew at every start) and the folder the window showed last.
 struct StoredSettings {
   Settings run;
-  QString sPath;
+  QString folder;
 };
 
 /// What the store keeps for one folder, under the names the command line's options and the

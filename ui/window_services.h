@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/clipboard.h"
 #include "platform/qt/single_instance.h"
 #include "platform/shell.h"
+#include "platform/text_sink.h"
 #include "ui/settings_store.h"
 
 namespace plindo {
@@ -11,7 +11,7 @@ namespace plindo {
 struct WindowServices {
   SettingsStore& settings;
   SingleInstance& instance;
-  Clipboard& clipboard;
+  TextSink& clipboard;
   Shell& shell;
 };
 

@@ -15,9 +15,9 @@ CallAnalysis AnalyzeCalls(RunContext& ctx, const std::string& chosen_path) {
   MacroChains chains;
   while (ExpandMacros(ctx, analysis.macros, chains)) {
   }
-  KillMacroDuplicates(ctx, analysis.macros);
+  RemoveMacroDuplicates(ctx, analysis.macros);
   analysis.subs = GetSubCalls(ctx, analysis.files, analysis.macros);
-  KillSubDuplicates(ctx, analysis.subs);
+  RemoveSubDuplicates(ctx, analysis.subs);
   return analysis;
 }
 

@@ -10,7 +10,7 @@ std::string ParameterReference(int32_t number) {
   return reference;
 }
 
-std::string_view ParameterValue(std::string_view reference, const TokenList& lstLine,
+std::string_view ParameterValue(std::string_view reference, const TokenList& tokens,
                                 int32_t first_argument) {
   // The digits after "%"; a number too large for any line reads past its end.
   int64_t number = 0;
@@ -20,7 +20,7 @@ std::string_view ParameterValue(std::string_view reference, const TokenList& lst
   }
   int64_t position = number + first_argument;
   if (position > std::numeric_limits<int32_t>::max()) position = -1;
-  return lstLine.Entry(static_cast<int32_t>(position));
+  return tokens.Entry(static_cast<int32_t>(position));
 }
 
 }  // namespace plindo

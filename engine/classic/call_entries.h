@@ -19,9 +19,9 @@ inline bool IsInvocation(std::string_view entry) { return !entry.empty() && entr
 
 std::string ParameterReference(int32_t number);
 
-/// The value a parameter reference takes: token `first_argument` + n of lstLine, "" when the
+/// The value a parameter reference takes: token `first_argument` + n of tokens, "" when the
 /// invocation has no such argument.
-std::string_view ParameterValue(std::string_view reference, const TokenList& lstLine,
+std::string_view ParameterValue(std::string_view reference, const TokenList& tokens,
                                 int32_t first_argument);
 
 }  // namespace plindo

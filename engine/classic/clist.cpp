@@ -39,7 +39,7 @@ void CList::Add(std::string item, int32_t index) {
   items_.insert(items_.begin() + index, std::move(item));
 }
 
-CList& CLists::Add(const std::string& /*sKey*/) { return lists_.emplace_back(); }
+CList& CLists::Add(const std::string& /*key*/) { return lists_.emplace_back(); }
 
 CList& CLists::Item(int32_t index) {
   if (index < 0 || index >= Count()) throw ListError();

@@ -35,7 +35,7 @@ class CList {
 class CLists {
  public:
   /// Appends a new empty list; the key is accepted for form's sake and never used.
-  CList& Add(const std::string& sKey = "");
+  CList& Add(const std::string& key = "");
   void Clear() { lists_.clear(); }
   CList& Item(int32_t index);
   const CList& Item(int32_t index) const;

@@ -24,28 +24,28 @@ bool HasRepeatsPairwise(const std::vector<std::string>& items) {
 
 }  // namespace
 
-void KillDuplicates(CList& lstList) {
-  const std::vector<std::string>& items = lstList.Items();
+void RemoveDuplicates(CList& list) {
+  const std::vector<std::string>& items = list.Items();
   if (items.size() <= kShortList && !HasRepeatsPairwise(items)) return;
   std::unordered_set<std::string_view, StringHash> seen;
   std::vector<std::string> kept;
   for (const std::string& entry : items) {
     if (seen.insert(entry).second) kept.push_back(entry);
   }
-  if (kept.size() != items.size()) lstList.Assign(std::move(kept));
+  if (kept.size() != items.size()) list.Assign(std::move(kept));
 }
 
-void KillMacroDuplicates(RunContext& ctx, MacroTable& macros) {
-  for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
-    ctx.Status(": Killing Duplicates... (", macros.lstMacros.Entry(i), ")");
-    KillDuplicates(macros.MacroCalls.Item(i));
+void RemoveMacroDuplicates(RunContext& ctx, MacroTable& macros) {
+  for (int32_t i = 0; i < macros.names.Count(); ++i) {
+    ctx.Status(": Killing Duplicates... (", macros.names.Entry(i), ")");
+    RemoveDuplicates(macros.MacroCalls.Item(i));
   }
 }
 
-void KillSubDuplicates(RunContext& ctx, Subroutines& subs) {
-  for (int32_t i = 0; i < subs.lstSubs.Count(); ++i) {
-    ctx.Status(": Killing Duplicates... (", subs.lstSubs.Entry(i), ")");
-    subs.SubCalls.KillDuplicates(i);
+void RemoveSubDuplicates(RunContext& ctx, Subroutines& subs) {
+  for (int32_t i = 0; i < subs.labels.Count(); ++i) {
+    ctx.Status(": Killing Duplicates... (", subs.labels.Entry(i), ")");
+    subs.SubCalls.RemoveDuplicates(i);
   }
 }
 

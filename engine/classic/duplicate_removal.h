@@ -10,8 +10,8 @@
 namespace plindo {
 
 /// Keeps the first occurrence of every entry, in order.
-void KillDuplicates(CList& lstList);
-void KillMacroDuplicates(RunContext& ctx, MacroTable& macros);
-void KillSubDuplicates(RunContext& ctx, Subroutines& subs);
+void RemoveDuplicates(CList& list);
+void RemoveMacroDuplicates(RunContext& ctx, MacroTable& macros);
+void RemoveSubDuplicates(RunContext& ctx, Subroutines& subs);
 
 }  // namespace plindo

@@ -50,7 +50,7 @@ void Include(RunContext& ctx, FolderListings& listings, QueuedFiles& queued,
 }
 
 void RecordMacroDefinition(const TokenList& line, MacroTable& macros) {
-  macros.lstMacros.Add(std::string(line.Entry(0)));
+  macros.names.Add(std::string(line.Entry(0)));
   macros.MacroCalls.Add("");
   CList& params = macros.MacroParams.Add("");
   for (int32_t k = 2; k < line.Count(); ++k) params.Add(std::string(line.Entry(k)));
@@ -62,7 +62,7 @@ void NoteEntry(const RunContext& ctx, const TokenList& line, FirstPassResult& re
                std::string& label_before) {
   if (line.Count() == 0) return;
   if (!line.Entry(0).empty()) {
-    if (ToLowerAscii(line.Entry(0)) == ctx.settings.sMainLabel) result.main_label_met = true;
+    if (ToLowerAscii(line.Entry(0)) == ctx.settings.main_label) result.main_label_met = true;
     label_before = line.Entry(0);
   }
   if (line.Count() < 2) return;
@@ -86,8 +86,8 @@ void ReadFile(RunContext& ctx, FolderListings& listings, QueuedFiles& queued,
   const bool picas = DialectOf(ctx, path) == Dialect::kPicAs;
   std::string label_before;  // a label on a line of its own, until the next statement
   result.all_picas = result.all_picas && picas;
-  while (chosen && !files.bPHFound ? lines.ReadLine() : lines.ReadWatchedLine()) {
-    if (chosen && !files.bPHFound && IsMarkerLine(lines.Written())) files.bPHFound = true;
+  while (chosen && !files.marker_found ? lines.ReadLine() : lines.ReadWatchedLine()) {
+    if (chosen && !files.marker_found && IsMarkerLine(lines.Written())) files.marker_found = true;
     if (picas) {
       lines.Tokenize();
       NoteEntry(ctx, lines.Tokens(), result, label_before);
@@ -105,11 +105,11 @@ void ReadFile(RunContext& ctx, FolderListings& listings, QueuedFiles& queued,
 
 /// Queues the next module that is not queued yet, if one is left.
 void QueueNextModule(const RunContext& ctx, std::size_t& next, QueuedFiles& queued,
-                     const WorkingList& lstFiles) {
+                     const WorkingList& paths) {
   const std::vector<std::string>& modules = ctx.settings.modules;
-  for (const int32_t count = lstFiles.Count(); next < modules.size(); ++next) {
+  for (const int32_t count = paths.Count(); next < modules.size(); ++next) {
     queued.Queue(modules[next]);
-    if (lstFiles.Count() > count) {
+    if (paths.Count() > count) {
       ++next;
       return;
     }
@@ -122,18 +122,18 @@ FirstPassResult FirstPass(RunContext& ctx, const std::string& chosen_path) {
   ChooseProgramDialect(ctx, chosen_path);
   FirstPassResult result;
   FolderListings listings(ctx.files);
-  QueuedFiles queued(ctx.files, result.files.lstFiles);
+  QueuedFiles queued(ctx.files, result.files.paths);
   queued.Queue(chosen_path);
   // Includes queued while a file is read are read later in this same pass, and so are the
   // modules, each queued once every file before it is read. Only the chosen file, the first
   // queued, may hold the marker: an include may share its bare name.
   std::size_t next_module = 0;
-  WorkingList& lstFiles = result.files.lstFiles;
-  ForEachQueuedFile(ctx, lstFiles, ": Getting Macro Names...",
+  WorkingList& paths = result.files.paths;
+  ForEachQueuedFile(ctx, paths, ": Getting Macro Names...",
                     [&](int32_t position, const std::string& path) {
                       ReadFile(ctx, listings, queued, path, position == 0, result);
-                      if (position + 1 == lstFiles.Count()) {
-                        QueueNextModule(ctx, next_module, queued, lstFiles);
+                      if (position + 1 == paths.Count()) {
+                        QueueNextModule(ctx, next_module, queued, paths);
                       }
                     });
   // END names the reset vector's label; where its code only jumps on, the main routine

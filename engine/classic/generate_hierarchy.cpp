@@ -13,7 +13,7 @@ namespace {
 
 class HierarchyBuilder {
  public:
-  explicit HierarchyBuilder(Subroutines& subs) : subs_(subs), labels_(subs.lstSubs.Entries()) {
+  explicit HierarchyBuilder(Subroutines& subs) : subs_(subs), labels_(subs.labels.Entries()) {
     // Room for the largest hierarchy up front: growing would copy the entries and touch
     // twice the memory, and untouched room costs nothing.
     hierarchy_.entries.reserve(kMaxHierarchyEntries);
@@ -23,7 +23,7 @@ class HierarchyBuilder {
   /// position, even when its name first stands elsewhere as an ordinary label; every entry
   /// below it is looked up by name.
   void AddTree(RootKind kind, int32_t position) {
-    const std::string& root = subs_.lstSubs.Entry(position);
+    const std::string& root = subs_.labels.Entry(position);
     hierarchy_.roots.push_back({kind, hierarchy_.entries.size()});
     Append(root, 0);
     Enter(root, position);
@@ -88,7 +88,7 @@ class HierarchyBuilder {
 /// The one interrupt slot besides the high-priority one holds the single-level or the
 /// low-priority routine, whichever label came first; its kind says which.
 RootKind InterruptSlotKind(const Settings& settings, Subroutines& subs) {
-  return ToLowerAscii(subs.lstSubs.Entry(subs.iIntSub)) == settings.sIntLowLabel
+  return ToLowerAscii(subs.labels.Entry(subs.interrupt_sub)) == settings.interrupt_low_label
              ? RootKind::kInterruptLow
              : RootKind::kInterrupt;
 }
@@ -96,14 +96,15 @@ RootKind InterruptSlotKind(const Settings& settings, Subroutines& subs) {
 }  // namespace
 
 std::optional<Hierarchy> GenerateHierarchy(RunContext& ctx, Subroutines& subs) {
-  if (subs.iMainSub == -1) {
+  if (subs.main_sub == -1) {
     ctx.Status(": Terminated, Main not found!");
     return std::nullopt;
   }
   HierarchyBuilder builder(subs);
-  builder.AddTree(RootKind::kMain, subs.iMainSub);
-  if (subs.bIntFound) builder.AddTree(InterruptSlotKind(ctx.settings, subs), subs.iIntSub);
-  if (subs.bIntHighFound) builder.AddTree(RootKind::kInterruptHigh, subs.iIntHighSub);
+  builder.AddTree(RootKind::kMain, subs.main_sub);
+  if (subs.interrupt_found)
+    builder.AddTree(InterruptSlotKind(ctx.settings, subs), subs.interrupt_sub);
+  if (subs.interrupt_high_found) builder.AddTree(RootKind::kInterruptHigh, subs.interrupt_high_sub);
   // Built depth first; the levels are reported as a level-by-level build meets them, up to
   // the first level that adds nothing.
   for (int32_t level = 0; level <= builder.LastLevel(); ++level) {

@@ -14,17 +14,17 @@ namespace plindo {
 
 /// The subroutine walk's own state, carried from line to line.
 struct SubWalk {
-  bool bMacro = false;                 // inside a macro body
-  bool bSkip = false;                  // the last instruction line was a skip instruction
-  bool bSub = false;                   // a subroutine is open
-  bool bInMain = false;                // the main routine's flow is open
-  bool bInInt = false;                 // an interrupt routine's flow is open
-  int32_t iSub = 0;                    // lstSubs position of the open subroutine's first label
+  bool in_macro = false;               // inside a macro body
+  bool after_skip = false;             // the last instruction line was a skip instruction
+  bool in_sub = false;                 // a subroutine is open
+  bool in_main = false;                // the main routine's flow is open
+  bool in_interrupt = false;           // an interrupt routine's flow is open
+  int32_t sub_start = 0;               // labels position of the open subroutine's first label
   std::string main_label;              // in lower case
   bool sections_end_routines = false;  // of the file being read
 
-  /// The last position of every label appended since iSub was last set: a name stands in
-  /// lstSubs after iSub exactly when it is here with a greater position. Kept per
+  /// The last position of every label appended since sub_start was last set: a name stands in
+  /// labels after sub_start exactly when it is here with a greater position. Kept per
   /// subroutine, so that it stays small.
   std::unordered_map<std::string, int32_t, StringHash, std::equal_to<>> labels_since_start;
   /// The jump and branch targets of the open subroutine.

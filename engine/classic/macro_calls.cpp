@@ -25,7 +25,7 @@ bool IsDefinitionOrEndWord(std::string_view word) {
 class MacroBodyWalk {
  public:
   MacroBodyWalk(RunContext& ctx, MacroTable& macros)
-      : ctx_(ctx), table_(macros), macros_(macros.lstMacros.Entries()) {}
+      : ctx_(ctx), table_(macros), macros_(macros.names.Entries()) {}
 
   void ReadFile(const std::string& path) {
     bMacro_ = false;
@@ -43,7 +43,7 @@ class MacroBodyWalk {
         bMacro_ = true;
         // Definitions are met in the order the first pass listed them, unless "endm" lines
         // and definitions fail to pair up.
-        if (line.Entry(0) != table_.lstMacros.Entry(iMacro_)) {
+        if (line.Entry(0) != table_.names.Entry(iMacro_)) {
           throw MacroOrderError(lines.Path(), lines.LineNumber());
         }
       } else if (d == Directive::kEndm) {
@@ -89,7 +89,7 @@ class MacroBodyWalk {
 
 void GetMacroCalls(RunContext& ctx, const SourceFiles& files, MacroTable& macros) {
   MacroBodyWalk walk(ctx, macros);
-  ForEachQueuedFile(ctx, files.lstFiles, ": Getting Macro Calls...",
+  ForEachQueuedFile(ctx, files.paths, ": Getting Macro Calls...",
                     [&](int32_t, const std::string& path) { walk.ReadFile(path); });
 }
 

@@ -152,7 +152,7 @@ InvocationGraph BuildGraph(const std::vector<CList*>& lists, const FirstIndex& m
 class Expansion {
  public:
   Expansion(MacroTable& table, MacroChains& chains)
-      : chains_(chains), macros_(table.lstMacros.Entries()) {
+      : chains_(chains), macros_(table.names.Entries()) {
     lists_.reserve(table.MacroCalls.Count());
     for (int32_t i = 0; i < table.MacroCalls.Count(); ++i) {
       lists_.push_back(&table.MacroCalls.Item(i));
@@ -300,8 +300,8 @@ bool ExpandMacros(RunContext& ctx, MacroTable& macros, MacroChains& chains) {
   Expansion expansion(macros, chains);
   bool met = false;
   if (!chains.started) met = expansion.Start();
-  for (int32_t i = 0; i < macros.lstMacros.Count(); ++i) {
-    ctx.Status(": Expanding Macros... (", macros.lstMacros.Entry(i), ")");
+  for (int32_t i = 0; i < macros.names.Count(); ++i) {
+    ctx.Status(": Expanding Macros... (", macros.names.Entry(i), ")");
     if (chains.pending[i] && expansion.ExpandList(i)) met = true;
   }
   return met;

@@ -9,13 +9,13 @@
 
 namespace plindo {
 
-/// Appends the callees of macro iMacro, with the arguments of the invocation `line` put in
-/// for its parameter references, to every call list from iSub to the last.
-void ExpandMacro(const MacroTable& macros, const TokenList& line, Subroutines& subs, int32_t iSub,
-                 int32_t iMacro);
+/// Appends the callees of macro macro_index, with the arguments of the invocation `line` put in
+/// for its parameter references, to every call list from sub_start to the last.
+void ExpandMacro(const MacroTable& macros, const TokenList& line, Subroutines& subs,
+                 int32_t sub_start, int32_t macro_index);
 
-/// Appends one callee to every call list from iSub to the last: the open subroutine's first
+/// Appends one callee to every call list from sub_start to the last: the open subroutine's first
 /// label and every label met since.
-void AppendCall(Subroutines& subs, int32_t iSub, std::string_view callee);
+void AppendCall(Subroutines& subs, int32_t sub_start, std::string_view callee);
 
 }  // namespace plindo

@@ -32,11 +32,11 @@ Processor ProcessorOfFile(RunContext& ctx, const std::string& path) {
 }  // namespace
 
 Processor NamedProcessor(RunContext& ctx, const SourceFiles& files) {
-  if (!ctx.settings.sProcessor.empty()) {
-    Processor processor = ProcessorNamed(ctx.settings.sProcessor);
+  if (!ctx.settings.processor.empty()) {
+    Processor processor = ProcessorNamed(ctx.settings.processor);
     if (processor.family != ProcessorFamily::kUnknown) return processor;
   }
-  for (const std::string& path : files.lstFiles.Entries()) {
+  for (const std::string& path : files.paths.Entries()) {
     Processor processor = ProcessorOfHeader(BareName(path));
     if (processor.family == ProcessorFamily::kUnknown) processor = ProcessorOfFile(ctx, path);
     if (processor.family != ProcessorFamily::kUnknown) return processor;

@@ -11,9 +11,9 @@
 
 namespace plindo {
 
-void ParseSourceLine(std::string_view line, TokenList& lstLine) {
-  ParseLine(line, lstLine);
-  IndentReservedFirstWord(lstLine);
+void ParseSourceLine(std::string_view line, TokenList& tokens) {
+  ParseLine(line, tokens);
+  IndentReservedFirstWord(tokens);
 }
 
 SourceLines::SourceLines(RunContext& ctx, const std::string& path,

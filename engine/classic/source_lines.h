@@ -17,9 +17,9 @@
 
 namespace plindo {
 
-/// Splits a source line into lstLine as every pass reads source text. The tokens are views
+/// Splits a source line into tokens as every pass reads source text. The tokens are views
 /// into `line`.
-void ParseSourceLine(std::string_view line, TokenList& lstLine);
+void ParseSourceLine(std::string_view line, TokenList& tokens);
 
 /// False when token 1 of the line, as ParseSourceLine gives it, is certainly not a word that
 /// `wanted` accepts; found without splitting the line, so that passes that look at a few
@@ -29,15 +29,15 @@ template <typename Wanted>
 bool MayHaveMnemonic(std::string_view line, Wanted wanted);
 
 /// Calls `read` with the position and path of every queued file, in queue order, after
-/// showing the pass's progress text for it: "  " + ctx.sFName + `text` + " (" + bare name +
+/// showing the pass's progress text for it: "  " + ctx.file_name + `text` + " (" + bare name +
 /// ")".
 /// The count is read afresh for every file, so files queued meanwhile are read in the same
 /// pass.
 template <typename Read>
-void ForEachQueuedFile(const RunContext& ctx, const WorkingList& lstFiles, std::string_view text,
+void ForEachQueuedFile(const RunContext& ctx, const WorkingList& paths, std::string_view text,
                        Read read) {
-  for (int32_t i = 0; i < lstFiles.Count(); ++i) {
-    const std::string path = lstFiles.Entry(i);
+  for (int32_t i = 0; i < paths.Count(); ++i) {
+    const std::string path = paths.Entry(i);
     ctx.Status(text, " (", BareName(path), ")");
     read(i, path);
   }

@@ -18,16 +18,16 @@ void SubCallLists::Add() {
   stretches_.push_back({static_cast<uint32_t>(log_.size()), kOpen, false});
 }
 
-void SubCallLists::Append(int32_t iSub, std::string_view callee) {
-  if (iSub < first_open_ || iSub > Count()) throw ListError();
-  for (; first_open_ < iSub; ++first_open_) {
+void SubCallLists::Append(int32_t sub_start, std::string_view callee) {
+  if (sub_start < first_open_ || sub_start > Count()) throw ListError();
+  for (; first_open_ < sub_start; ++first_open_) {
     stretches_[first_open_].end = static_cast<uint32_t>(log_.size());
   }
   log_.emplace_back(callee);
   written_.clear();
 }
 
-void SubCallLists::KillDuplicates(int32_t index) {
+void SubCallLists::RemoveDuplicates(int32_t index) {
   if (index < 0 || index >= Count()) throw ListError();
   stretches_[index].without_repeats = true;
   written_.erase(index);

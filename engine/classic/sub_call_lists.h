@@ -10,7 +10,7 @@
 
 namespace plindo {
 
-/// The call lists of the labels, one per entry of lstSubs. A call is appended to the list of
+/// The call lists of the labels, one per entry of labels. A call is appended to the list of
 /// the open subroutine's first label and of every label met since; since that first label
 /// only moves forward, every list is a stretch of one log of calls, and the lists are kept as
 /// such stretches. Appending then costs the same whatever the number of labels in a
@@ -22,11 +22,11 @@ class SubCallLists {
   /// Adds the empty list of a new label.
   void Add();
   int32_t Count() const { return static_cast<int32_t>(stretches_.size()); }
-  /// Appends `callee` to the lists from `iSub` to the last; `iSub` never moves back.
-  void Append(int32_t iSub, std::string_view callee);
+  /// Appends `callee` to the lists from `sub_start` to the last; `sub_start` never moves back.
+  void Append(int32_t sub_start, std::string_view callee);
   /// Keeps only the first occurrence of every entry of list `index`.
-  void KillDuplicates(int32_t index);
-  /// List `index` as a CList, valid until the next Append or KillDuplicates.
+  void RemoveDuplicates(int32_t index);
+  /// List `index` as a CList, valid until the next Append or RemoveDuplicates.
   const CList& Item(int32_t index);
 
  private:

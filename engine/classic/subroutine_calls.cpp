@@ -63,15 +63,15 @@ bool ClosesMainFlow(Mnemonic kind) { return kind == Mnemonic::kEndloop || kind =
 class SubroutineWalk {
  public:
   SubroutineWalk(RunContext& ctx, const MacroTable& macros, std::string main_label)
-      : ctx_(ctx), table_(macros), macros_(macros.lstMacros.Entries()) {
+      : ctx_(ctx), table_(macros), macros_(macros.names.Entries()) {
     walk_.main_label = std::move(main_label);
   }
 
   void ReadFile(const std::string& path) {
     walk_.ClearLocalTargets();
-    walk_.bMacro = false;
-    walk_.bSub = false;
-    walk_.bSkip = false;
+    walk_.in_macro = false;
+    walk_.in_sub = false;
+    walk_.after_skip = false;
     walk_.sections_end_routines = RulesOf(DialectOf(ctx_, path)).sections_end_routines;
     SourceLines lines(ctx_, path);
     while (lines.Next()) HandleLine(lines.Tokens());
@@ -87,12 +87,12 @@ class SubroutineWalk {
     const LowerWord m(line.Entry(1));
     const Mnemonic kind = Classify(m.View());
     const std::string_view t = line.Entry(2);
-    const bool after_skip = walk_.bSkip;
-    walk_.bSkip = false;
-    if (!after_skip && walk_.bInMain && ClosesMainFlow(kind)) CloseMainFlow(kind, t);
-    if (!after_skip && walk_.bInInt && kind == Mnemonic::kRetfie) {
-      walk_.bInInt = false;
-      walk_.bSub = false;
+    const bool after_skip = walk_.after_skip;
+    walk_.after_skip = false;
+    if (!after_skip && walk_.in_main && ClosesMainFlow(kind)) CloseMainFlow(kind, t);
+    if (!after_skip && walk_.in_interrupt && kind == Mnemonic::kRetfie) {
+      walk_.in_interrupt = false;
+      walk_.in_sub = false;
       walk_.ClearLocalTargets();
     }
     Dispatch(kind, line);
@@ -101,13 +101,13 @@ class SubroutineWalk {
   /// A jump back to a label of the open subroutine ends the main loop.
   void CloseMainFlow(Mnemonic kind, std::string_view t) {
     if (kind == Mnemonic::kEndloop) {
-      walk_.bSub = false;
-      walk_.bInMain = false;
+      walk_.in_sub = false;
+      walk_.in_main = false;
     } else if (t == "$") {
-      walk_.bInMain = false;
+      walk_.in_main = false;
     } else if (walk_.FollowsStart(t)) {
-      walk_.bSub = false;
-      walk_.bInMain = false;
+      walk_.in_sub = false;
+      walk_.in_main = false;
     }
   }
 
@@ -115,32 +115,32 @@ class SubroutineWalk {
     const std::string_view t = line.Entry(2);
     switch (kind) {
       case Mnemonic::kCall:
-        if (walk_.bSub) AppendCall(subs_, walk_.iSub, t);
+        if (walk_.in_sub) AppendCall(subs_, walk_.sub_start, t);
         break;
       case Mnemonic::kMacro:
-        walk_.bMacro = true;
+        walk_.in_macro = true;
         break;
       case Mnemonic::kEndm:
-        walk_.bMacro = false;
+        walk_.in_macro = false;
         break;
       case Mnemonic::kReturn:
-        walk_.bSub = false;
+        walk_.in_sub = false;
         break;
       case Mnemonic::kSkip:
-        walk_.bSkip = true;
+        walk_.after_skip = true;
         break;
       case Mnemonic::kGoto:
       case Mnemonic::kBranch:
-        if (walk_.bSub) walk_.AddLocalTarget(t);
+        if (walk_.in_sub) walk_.AddLocalTarget(t);
         break;
       case Mnemonic::kOther:
       case Mnemonic::kEndloop:
-        if (walk_.bSub) ExpandMacroNamedOnLine(line);
+        if (walk_.in_sub) ExpandMacroNamedOnLine(line);
         break;
       case Mnemonic::kSection:
         // Nor does a jump of the routine before lead on past the section's start.
         if (walk_.sections_end_routines) {
-          walk_.bSub = false;
+          walk_.in_sub = false;
           walk_.ClearLocalTargets();
         }
         break;
@@ -152,8 +152,8 @@ class SubroutineWalk {
   }
 
   void ExpandMacroNamedOnLine(const TokenList& line) {
-    int32_t iMacro = macros_.Find(line.Entry(1));
-    if (iMacro >= 0) ExpandMacro(table_, line, subs_, walk_.iSub, iMacro);
+    int32_t macro_index = macros_.Find(line.Entry(1));
+    if (macro_index >= 0) ExpandMacro(table_, line, subs_, walk_.sub_start, macro_index);
   }
 
   RunContext& ctx_;
@@ -168,8 +168,8 @@ class SubroutineWalk {
 Subroutines GetSubCalls(RunContext& ctx, const SourceFiles& files, const MacroTable& macros) {
   SubroutineWalk walk(
       ctx, macros,
-      files.entry_label.empty() ? ctx.settings.sMainLabel : ToLowerAscii(files.entry_label));
-  ForEachQueuedFile(ctx, files.lstFiles, ": Getting Subroutine Calls...",
+      files.entry_label.empty() ? ctx.settings.main_label : ToLowerAscii(files.entry_label));
+  ForEachQueuedFile(ctx, files.paths, ": Getting Subroutine Calls...",
                     [&](int32_t, const std::string& path) { walk.ReadFile(path); });
   return walk.Take();
 }

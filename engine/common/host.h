@@ -18,9 +18,9 @@ class Host {
   virtual void SetBusy(bool busy) = 0;
   /// The folder against which include names are resolved first.
   virtual std::string CurrentFolder() const = 0;
-  /// Tells the user how the run on sFName ended, in the front end's own words; called
+  /// Tells the user how the run on file_name ended, in the front end's own words; called
   /// while the busy pointer is still shown.
-  virtual void ShowOutcome(const RunResult& result, const std::string& sFName) = 0;
+  virtual void ShowOutcome(const RunResult& result, const std::string& file_name) = 0;
 };
 
 }  // namespace plindo

@@ -69,7 +69,7 @@ ResolvedInclude ResolveInclude(const RunContext& ctx, FolderListings& listings,
   // user's folders come after them, so they only ever find what was not found before.
   std::vector<Place> places = {
       {JoinPath(ctx.host.CurrentFolder(), name), WithSeparator(ctx.host.CurrentFolder())},
-      {ctx.settings.sMplabPath + name, ctx.settings.sMplabPath},
+      {ctx.settings.standard_include_folder + name, ctx.settings.standard_include_folder},
       {name, absolute ? std::string(1, kPathSeparator) : ""},
   };
   if (!absolute) {
@@ -103,8 +103,8 @@ std::optional<std::string_view> GluedIncludeOperand(std::string_view word) {
   return std::nullopt;
 }
 
-std::string CleanIncludeOperand(const std::string& sFile) {
-  std::string s = sFile;
+std::string CleanIncludeOperand(const std::string& operand) {
+  std::string s = operand;
   for (char& c : s) {
     if (c == '<' || c == '>' || c == '"') c = ' ';
     // Sources carry either separator; one form per file keeps the duplicate test exact.
@@ -123,12 +123,12 @@ const std::vector<std::string>& FolderListings::Of(const std::string& folder) {
 }
 
 void QueuedFiles::Queue(const std::string& path) {
-  if (identities_.insert(files_.FileIdentity(path)).second) lstFiles_.Add(path);
+  if (identities_.insert(files_.FileIdentity(path)).second) paths_.Add(path);
 }
 
 IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, QueuedFiles& queued,
-                      const std::string& sFile, const std::string& including_file) {
-  std::string name = CleanIncludeOperand(sFile);
+                      const std::string& operand, const std::string& including_file) {
+  std::string name = CleanIncludeOperand(operand);
   if (name.empty()) return IncludeResult::kNotFound;
   const ResolvedInclude resolved = ResolveInclude(ctx, listings, name, including_file);
   if (resolved.path.empty()) {

@@ -14,7 +14,7 @@ namespace plindo {
 
 /// The include operand without its brackets and quotes, trimmed, with "\" and "/" turned
 /// into the platform's separator.
-std::string CleanIncludeOperand(const std::string& sFile);
+std::string CleanIncludeOperand(const std::string& operand);
 
 /// Whether the platform's file names tell letter case apart; where they do, an include name
 /// without an exact match is also looked for without regard to letter case.
@@ -54,13 +54,13 @@ std::optional<std::string_view> GluedIncludeOperand(std::string_view word);
 /// "D/../x.inc" may be one file (its identity on the disk decides, not its spelling).
 class QueuedFiles {
  public:
-  QueuedFiles(FileSystem& files, WorkingList& lstFiles) : files_(files), lstFiles_(lstFiles) {}
-  /// Adds the file to lstFiles unless it is there under this or another name.
+  QueuedFiles(FileSystem& files, WorkingList& paths) : files_(files), paths_(paths) {}
+  /// Adds the file to paths unless it is there under this or another name.
   void Queue(const std::string& path);
 
  private:
   FileSystem& files_;
-  WorkingList& lstFiles_;
+  WorkingList& paths_;
   std::unordered_set<std::string> identities_;
 };
 
@@ -73,6 +73,6 @@ enum class IncludeResult {
 /// Resolves an include operand against the current folder, then the standard include folder,
 /// then as written, and queues the file unless it is queued already.
 IncludeResult AddFile(const RunContext& ctx, FolderListings& listings, QueuedFiles& queued,
-                      const std::string& sFile, const std::string& including_file);
+                      const std::string& operand, const std::string& including_file);
 
 }  // namespace plindo

@@ -134,7 +134,7 @@ std::optional<std::pair<std::string, int64_t>> ParsePlacement(std::string_view t
 
 PicAsState StartPicAsState(const Settings& settings) {
   PicAsState state;
-  if (!settings.sProcessor.empty()) state.family = ProcessorNamed(settings.sProcessor).family;
+  if (!settings.processor.empty()) state.family = ProcessorNamed(settings.processor).family;
   DefineBuiltIns(state);
   for (const std::string& define : settings.defines) {
     const std::size_t equals = define.find('=');

@@ -15,8 +15,8 @@ bool ReadsAsIndented(std::string_view first_word) {
          (first_word.front() == '#' || IsReservedWord(LowerWord(first_word).View()));
 }
 
-void IndentReservedFirstWord(TokenList& lstLine) {
-  if (ReadsAsIndented(lstLine.Entry(0))) lstLine.InsertEmptyFirst();
+void IndentReservedFirstWord(TokenList& tokens) {
+  if (ReadsAsIndented(tokens.Entry(0))) tokens.InsertEmptyFirst();
 }
 
 }  // namespace plindo

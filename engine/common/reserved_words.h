@@ -15,6 +15,6 @@ bool IsReservedWord(std::string_view lower_word);
 bool ReadsAsIndented(std::string_view first_word);
 
 /// Puts an empty label column before the tokens of a line that ReadsAsIndented.
-void IndentReservedFirstWord(TokenList& lstLine);
+void IndentReservedFirstWord(TokenList& tokens);
 
 }  // namespace plindo

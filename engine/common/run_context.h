@@ -38,7 +38,7 @@ struct RunContext {
   std::unordered_map<std::string, PreprocessedFile> preprocessed;
 
   /// The name of the file being analysed, as the progress texts show it.
-  std::string sFName;
+  std::string file_name;
 
   /// Records a warning: something the run went on past, told to the user at its end. A
   /// message that quotes a long piece of the source is cut short.
@@ -54,12 +54,12 @@ struct RunContext {
     warnings.push_back({std::move(kind), std::move(file), line, std::move(message)});
   }
 
-  /// Shows "  " + sFName + the parts, the form of every progress text.
+  /// Shows "  " + file_name + the parts, the form of every progress text.
   template <typename... Parts>
   void Status(const Parts&... parts) const {
     if (!host.ShowsProgress()) return;
     std::string text = "  ";
-    text += sFName;
+    text += file_name;
     (text += ... += parts);
     host.SetStatus(text);
   }

@@ -9,20 +9,20 @@ namespace plindo {
 /// written here and nowhere else.
 struct Settings {
   // Special labels, in lower case: they are compared with lower-cased labels.
-  std::string sMainLabel = "mainline";
-  std::string sIntLabel = "intservice";
-  std::string sIntLowLabel = "lopriisr";
-  std::string sIntHighLabel = "hipriisr";
+  std::string main_label = "mainline";
+  std::string interrupt_label = "intservice";
+  std::string interrupt_low_label = "lopriisr";
+  std::string interrupt_high_label = "hipriisr";
   /// The standard include folder, ending in a separator ("" when there is none).
-  std::string sMplabPath;
+  std::string standard_include_folder;
   /// Whether a finished hierarchy is written into a chosen file that holds the marker line.
-  bool bAutoUpdate = true;
+  bool auto_update = true;
   /// Whether routines are found from control flow, with the depth of the return stack.
-  bool bFlowAnalysis = false;
+  bool flow_analysis = false;
   /// Folders where includes are looked for after every other place, in order.
   std::vector<std::string> include_folders;
   /// The processor, where the user names it; "" lets the source name it.
-  std::string sProcessor;
+  std::string processor;
   /// The program's further modules, read after the chosen file and its includes, in order.
   std::vector<std::string> modules;
   /// Symbols defined as on the assembler's command line: "NAME" (which stands for 1) or

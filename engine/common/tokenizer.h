@@ -25,14 +25,14 @@ inline bool IsSeparator(char c) {
   return internal::kSeparators.is_separator[static_cast<unsigned char>(c)];
 }
 
-/// Writes the normalised line to `out`, which has room for sLine.size() characters, and
+/// Writes the normalised line to `out`, which has room for line.size() characters, and
 /// returns its length. Tabs, commas and colons become blanks, the comment from the first ";"
 /// goes, trailing blanks go and every run of blanks becomes one blank; a leading blank stays.
-std::size_t CleanLine(std::string_view sLine, char* out);
+std::size_t CleanLine(std::string_view line, char* out);
 
-/// Splits a line into lstLine: token 0 is the label column ("" for an indented line),
+/// Splits a line into tokens: token 0 is the label column ("" for an indented line),
 /// token 1 the mnemonic, directive or macro name, then the operands. The tokens are views
-/// into `sLine`, which must outlive their use.
-void ParseLine(std::string_view sLine, TokenList& lstLine);
+/// into `line`, which must outlive their use.
+void ParseLine(std::string_view line, TokenList& tokens);
 
 }  // namespace plindo

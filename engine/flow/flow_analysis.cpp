@@ -102,7 +102,7 @@ void DropRepeatedWarnings(std::vector<Warning>& warnings) {
 FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path) {
   FlowProgram program = ReadFlowProgram(ctx, chosen_path);
   FlowAnalysis analysis;
-  analysis.bPHFound = program.holds_marker;
+  analysis.marker_found = program.holds_marker;
   ctx.Status(": Following the Control Flow...");
   analysis.graph = BuildFlowGraph(ctx, program);
   ComputeDepths(analysis.graph);

@@ -14,7 +14,7 @@ namespace plindo {
 /// What the flow analysis of a program finds.
 struct FlowAnalysis {
   std::vector<std::string> files;  // the files read, the chosen file first
-  bool bPHFound = false;           // the chosen file holds the marker line
+  bool marker_found = false;       // the chosen file holds the marker line
   Processor processor;
   FlowGraph graph;
   WorstCase worst;

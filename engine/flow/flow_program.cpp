@@ -243,12 +243,12 @@ bool ProgramReader::HandleNonInstruction(const SourceLine& split, std::string_vi
 FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path) {
   ChooseProgramDialect(ctx, chosen_path);
   FlowProgram program;
-  if (!ctx.settings.sProcessor.empty()) {
-    program.processor = ProcessorNamed(ctx.settings.sProcessor);
+  if (!ctx.settings.processor.empty()) {
+    program.processor = ProcessorNamed(ctx.settings.processor);
     if (program.processor.family != ProcessorFamily::kUnknown) {
-      program.processor_source = "--processor " + ctx.settings.sProcessor;
+      program.processor_source = "--processor " + ctx.settings.processor;
     } else {
-      ctx.Warn("processor", "", 0, "processor " + ctx.settings.sProcessor + " is not known");
+      ctx.Warn("processor", "", 0, "processor " + ctx.settings.processor + " is not known");
     }
   }
   for (const std::string& text : ctx.settings.assumed_depths) {

@@ -20,27 +20,27 @@ class RootFinder {
     const Settings& settings = ctx_.settings;
     const Settings defaults;
     const Vectors& vectors = program_.processor.vectors;
-    int32_t main = SpecialLabel(settings.sMainLabel, vectors.reset);
+    int32_t main = SpecialLabel(settings.main_label, vectors.reset);
     if (main == kNowhere && !program_.end_label.empty()) {
       main = SpecialLabel(ToLowerAscii(program_.end_label), vectors.reset);
     }
     if (main == kNowhere) {
       main = VectorCode(vectors.reset);
       ctx_.Warn("label", program_.files[0], 0,
-                "main label " + settings.sMainLabel + " not found" +
+                "main label " + settings.main_label + " not found" +
                     (main == kNowhere ? "" : "; the reset vector's target is used"));
     }
     if (main == kNowhere) return {};
     std::vector<RootStatement> roots{{RootKind::kMain, main}};
     // The single-level or low-priority routine, whichever comes first, then the high one.
     const bool two_levels = vectors.interrupt_low.has_value();
-    int32_t low =
-        SpecialLabel(settings.sIntLowLabel, two_levels ? vectors.interrupt_low : vectors.interrupt);
-    int32_t single = SpecialLabel(settings.sIntLabel, vectors.interrupt);
-    int32_t high = SpecialLabel(settings.sIntHighLabel, vectors.interrupt);
-    WarnIfGivenButMissing(settings.sIntLabel, defaults.sIntLabel, single);
-    WarnIfGivenButMissing(settings.sIntLowLabel, defaults.sIntLowLabel, low);
-    WarnIfGivenButMissing(settings.sIntHighLabel, defaults.sIntHighLabel, high);
+    int32_t low = SpecialLabel(settings.interrupt_low_label,
+                               two_levels ? vectors.interrupt_low : vectors.interrupt);
+    int32_t single = SpecialLabel(settings.interrupt_label, vectors.interrupt);
+    int32_t high = SpecialLabel(settings.interrupt_high_label, vectors.interrupt);
+    WarnIfGivenButMissing(settings.interrupt_label, defaults.interrupt_label, single);
+    WarnIfGivenButMissing(settings.interrupt_low_label, defaults.interrupt_low_label, low);
+    WarnIfGivenButMissing(settings.interrupt_high_label, defaults.interrupt_high_label, high);
     if (low == kNowhere && single == kNowhere && high == kNowhere) {
       if (two_levels) {
         high = VectorCode(vectors.interrupt);

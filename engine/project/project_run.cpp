@@ -87,7 +87,7 @@ ProjectChoice UseProject(FileSystem& files, const MplabProject& project, const s
   if (project.sources.empty() && chosen.empty()) {
     throw ProjectError(project.file, 0, "the project lists no assembly source (.asm, .s, .as)");
   }
-  ProjectChoice choice = chosen.empty() ? ChosenSource(files, project, settings.bAutoUpdate)
+  ProjectChoice choice = chosen.empty() ? ChosenSource(files, project, settings.auto_update)
                                         : ProjectChoice{chosen, {}};
   const std::string& file = choice.file;
   std::vector<std::string> modules;
@@ -96,7 +96,7 @@ ProjectChoice UseProject(FileSystem& files, const MplabProject& project, const s
   }
   modules.insert(modules.end(), settings.modules.begin(), settings.modules.end());
   settings.modules = std::move(modules);
-  if (settings.sProcessor.empty()) settings.sProcessor = project.device;
+  if (settings.processor.empty()) settings.processor = project.device;
   settings.defines.insert(settings.defines.begin(), project.defines.begin(), project.defines.end());
   // A placement the user gives comes first, and so wins over the project's.
   settings.psects.insert(settings.psects.end(), project.psects.begin(), project.psects.end());

@@ -12,8 +12,8 @@
 #include "engine/common/text.h"
 #include "engine/files/hierarchy_block.h"
 #include "engine/flow/flow_analysis.h"
-#include "engine/output/clipboard_output.h"
 #include "engine/output/hierarchy_text.h"
+#include "engine/output/text_out.h"
 #include "engine/run/written_lines.h"
 
 namespace plindo {
@@ -22,12 +22,12 @@ namespace {
 /// Up to five labels that look like entry points: they call others and no one calls them.
 std::vector<std::string> EntryCandidates(Subroutines& subs) {
   std::unordered_set<std::string> called;
-  for (int32_t i = 0; i < subs.lstSubs.Count(); ++i) {
+  for (int32_t i = 0; i < subs.labels.Count(); ++i) {
     for (const std::string& callee : subs.SubCalls.Item(i).Items()) called.insert(callee);
   }
   std::vector<std::string> candidates;
-  for (int32_t i = 0; i < subs.lstSubs.Count() && candidates.size() < 5; ++i) {
-    const std::string& label = subs.lstSubs.Entry(i);
+  for (int32_t i = 0; i < subs.labels.Count() && candidates.size() < 5; ++i) {
+    const std::string& label = subs.labels.Entry(i);
     if (subs.SubCalls.Item(i).Count() > 0 && called.count(label) == 0 &&
         std::find(candidates.begin(), candidates.end(), label) == candidates.end()) {
       candidates.push_back(label);
@@ -59,24 +59,24 @@ void MoveToWrittenLines(RunContext& ctx, RunResult& result, const std::string& c
   }
 }
 
-RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sPath) {
-  const std::string chosen_path = JoinPath(sPath, ctx.sFName);
+RunResult RunPasses(RunContext& ctx, TextSink& clipboard, const std::string& sPath) {
+  const std::string chosen_path = JoinPath(sPath, ctx.file_name);
   RunResult result;
   std::optional<Hierarchy> hierarchy;
-  bool bPHFound = false;
-  if (ctx.settings.bFlowAnalysis) {
+  bool marker_found = false;
+  if (ctx.settings.flow_analysis) {
     result.flow = AnalyzeFlow(ctx, chosen_path);
     hierarchy = FlowHierarchy(ctx, *result.flow);
-    bPHFound = result.flow->bPHFound;
+    marker_found = result.flow->marker_found;
     result.processor = result.flow->processor;
     result.files = result.flow->files;
     if (!hierarchy) result.entry_candidates = result.flow->graph.entry_candidates;
   } else {
     CallAnalysis analysis = AnalyzeCalls(ctx, chosen_path);
     hierarchy = GenerateHierarchy(ctx, analysis.subs);
-    bPHFound = analysis.files.bPHFound;
+    marker_found = analysis.files.marker_found;
     result.processor = NamedProcessor(ctx, analysis.files);
-    result.files = analysis.files.lstFiles.Entries();
+    result.files = analysis.files.paths.Entries();
     if (!hierarchy) result.entry_candidates = EntryCandidates(analysis.subs);
   }
   if (!hierarchy) {
@@ -92,15 +92,15 @@ RunResult RunPasses(RunContext& ctx, Clipboard& clipboard, const std::string& sP
                  " lines: its text would pass " + std::to_string(kMaxHierarchyTextBytes >> 20) +
                  " MB");
   }
-  result.marker = bPHFound;
-  if (ctx.settings.bAutoUpdate && bPHFound) {
+  result.marker = marker_found;
+  if (ctx.settings.auto_update && marker_found) {
     result.outcome = RunOutcome::kUpdated;
     const FileUpdate update = AlterFile(ctx, result.hierarchy, chosen_path);
     result.backup = update.backup;
     result.unchanged = !update.changed;
     if (update.changed) MoveToWrittenLines(ctx, result, chosen_path, update.backup);
   } else {
-    ClipboardPH(result.hierarchy, clipboard);
+    SendHierarchyText(result.hierarchy, clipboard);
   }
   return result;
 }
@@ -120,10 +120,10 @@ RunResult Failed(const RunContext& ctx, std::string reason, std::string file = "
 
 }  // namespace
 
-RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& sPath,
-                      const std::string& sFName) {
+RunResult ProcessFile(RunContext& ctx, TextSink& clipboard, const std::string& sPath,
+                      const std::string& file_name) {
   ctx.host.SetBusy(true);
-  ctx.sFName = sFName;
+  ctx.file_name = file_name;
   ctx.Status(": Processing...");
   ctx.warnings.clear();
   // A context may serve several runs, and the files may change between them.
@@ -141,7 +141,7 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
     result = Failed(ctx, error.what());
   }
   result.warnings = std::move(ctx.warnings);
-  ctx.host.ShowOutcome(result, sFName);
+  ctx.host.ShowOutcome(result, file_name);
   ctx.host.SetBusy(false);
   return result;
 }

@@ -13,20 +13,20 @@ TEST(CliOptionsTest, ReadsEveryOption) {
   const CliOptions& options = parsed.options;
   EXPECT_TRUE(options.update);
   EXPECT_TRUE(options.verbose);
-  EXPECT_EQ(options.settings.sMainLabel, "start");
-  EXPECT_EQ(options.settings.sIntLabel, "isr");
-  EXPECT_EQ(options.settings.sIntLowLabel, "low");
-  EXPECT_EQ(options.settings.sIntHighLabel, "high");
+  EXPECT_EQ(options.settings.main_label, "start");
+  EXPECT_EQ(options.settings.interrupt_label, "isr");
+  EXPECT_EQ(options.settings.interrupt_low_label, "low");
+  EXPECT_EQ(options.settings.interrupt_high_label, "high");
   EXPECT_EQ(options.include_dir, "/Inc");
   EXPECT_EQ(options.file, "main.asm");
 }
 
 TEST(CliOptionsTest, DefaultsAreTheDesktopDefaults) {
   ParsedOptions parsed = ParseCliOptions({"main.asm"});
-  EXPECT_EQ(parsed.options.settings.sMainLabel, "mainline");
-  EXPECT_EQ(parsed.options.settings.sIntLabel, "intservice");
-  EXPECT_EQ(parsed.options.settings.sIntLowLabel, "lopriisr");
-  EXPECT_EQ(parsed.options.settings.sIntHighLabel, "hipriisr");
+  EXPECT_EQ(parsed.options.settings.main_label, "mainline");
+  EXPECT_EQ(parsed.options.settings.interrupt_label, "intservice");
+  EXPECT_EQ(parsed.options.settings.interrupt_low_label, "lopriisr");
+  EXPECT_EQ(parsed.options.settings.interrupt_high_label, "hipriisr");
   EXPECT_FALSE(parsed.options.include_dir.has_value());
   EXPECT_FALSE(parsed.options.update);
 }

@@ -107,23 +107,24 @@ Project Decode(const uint8_t* data, std::size_t size) {
   Project project;
   const uint8_t options = size > 0 ? data[0] : 0;
   Settings& settings = project.settings;
-  settings.bAutoUpdate = (options & 0x01) != 0;
+  settings.auto_update = (options & 0x01) != 0;
   switch ((options >> 1) & 0x03) {
     case 1:
-      settings.sMainLabel = "main";
-      settings.sIntLabel = "isr";
-      settings.sIntLowLabel = "lo";
-      settings.sIntHighLabel = "hi";
+      settings.main_label = "main";
+      settings.interrupt_label = "isr";
+      settings.interrupt_low_label = "lo";
+      settings.interrupt_high_label = "hi";
       break;
     case 2:
-      settings.sIntLabel = settings.sIntLowLabel = settings.sIntHighLabel = "mainline";
+      settings.interrupt_label = settings.interrupt_low_label = settings.interrupt_high_label =
+          "mainline";
       break;
     case 3:
-      settings.sIntLabel = settings.sIntLowLabel = settings.sIntHighLabel = "";
+      settings.interrupt_label = settings.interrupt_low_label = settings.interrupt_high_label = "";
       break;
   }
   const bool standard_folder = (options & 0x08) != 0;
-  if (standard_folder) settings.sMplabPath = "/inc/";
+  if (standard_folder) settings.standard_include_folder = "/inc/";
   static const char* const kChosenNames[] = {"main.asm", "m", "abc", "main.000"};
   project.chosen = kChosenNames[(options >> 5) & 0x03];
   project.folder = (options & 0x80) != 0 ? "/p/" : "/p";
@@ -132,12 +133,12 @@ Project Decode(const uint8_t* data, std::size_t size) {
   project.read_size = read_size == 0 ? 0 : read_size + 3u;
 
   const uint8_t analysis = size > 2 ? data[2] : 0;
-  settings.bFlowAnalysis = (analysis & 0x01) != 0;
+  settings.flow_analysis = (analysis & 0x01) != 0;
   if ((analysis & 0x02) != 0) settings.modules = {"/p/mod.asm"};
   if ((analysis & 0x04) != 0) settings.include_folders = {"/p/sub"};
   if ((analysis & 0x08) != 0) settings.defines = {"FAST", "SIZE=4", "TWICE=TWICE TWICE"};
   static const char* const kProcessors[] = {"", "18f452", "16f877a", "10f200"};
-  settings.sProcessor = kProcessors[(analysis >> 4) & 0x03];
+  settings.processor = kProcessors[(analysis >> 4) & 0x03];
   project.mplab_project = (analysis & 0x40) != 0;
   project.hard_links = (analysis & 0x80) == 0;
 
@@ -202,7 +203,7 @@ Run RunOn(const Project& project, const Files& files, std::size_t read_size) {
   for (const auto& [path, bytes] : files) memory.Put(path, bytes);
   FakeHost host;
   host.folder = project.folder;
-  MemoryClipboard clipboard;
+  MemoryTextSink clipboard;
   Settings settings = project.settings;
   if (project.mplab_project) {
     // A project that cannot be read ends with a message naming it; the run goes on without.
@@ -230,7 +231,7 @@ void CheckRun(const Project& project, const Run& run) {
   const std::string chosen = "/p/" + project.chosen;
   const RunResult& result = run.result;
   const bool updated = result.outcome == RunOutcome::kUpdated;
-  if (updated && !project.settings.bAutoUpdate) Fail(project, run, "updated without AutoUpdate");
+  if (updated && !project.settings.auto_update) Fail(project, run, "updated without AutoUpdate");
   if (result.outcome == RunOutcome::kTextOut && run.clipboard_sets != 1) {
     Fail(project, run, "text out, but not once to the clipboard");
   }

@@ -16,7 +16,7 @@ namespace plindo {
 struct AnalysisFixture {
   AnalysisFixture() : ctx(settings, files, host) {
     host.folder = folder.Path();
-    ctx.sFName = "main.asm";  // the file most tests analyse, for passes run one by one
+    ctx.file_name = "main.asm";  // the file most tests analyse, for passes run one by one
   }
 
   RunResult Run(const std::string& name) {
@@ -25,7 +25,7 @@ struct AnalysisFixture {
 
   /// The call analysis of the file `name` in the folder, as a run makes it.
   CallAnalysis Analyze(const std::string& name) {
-    ctx.sFName = name;
+    ctx.file_name = name;
     return AnalyzeCalls(ctx, folder / name);
   }
 
@@ -33,7 +33,7 @@ struct AnalysisFixture {
   Settings settings;
   FailingFileSystem files;
   FakeHost host;
-  MemoryClipboard clipboard;
+  MemoryTextSink clipboard;
   RunContext ctx;
 };
 

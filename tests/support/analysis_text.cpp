@@ -16,7 +16,7 @@ std::string ListText(const std::string& name, const CList& list) {
 std::vector<std::string> SubCallsText(Subroutines& subs) {
   std::vector<std::string> lines;
   for (int32_t i = 0; i < subs.SubCalls.Count(); ++i) {
-    lines.push_back(ListText(subs.lstSubs.Entry(i), subs.SubCalls.Item(i)));
+    lines.push_back(ListText(subs.labels.Entry(i), subs.SubCalls.Item(i)));
   }
   return lines;
 }
@@ -24,7 +24,7 @@ std::vector<std::string> SubCallsText(Subroutines& subs) {
 std::vector<std::string> MacroCallsText(const MacroTable& macros) {
   std::vector<std::string> lines;
   for (int32_t i = 0; i < macros.MacroCalls.Count(); ++i) {
-    lines.push_back(ListText(macros.lstMacros.Entry(i), macros.MacroCalls.Item(i)));
+    lines.push_back(ListText(macros.names.Entry(i), macros.MacroCalls.Item(i)));
   }
   return lines;
 }

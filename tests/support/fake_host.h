@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/common/host.h"
-#include "platform/clipboard.h"
+#include "platform/text_sink.h"
 
 namespace plindo {
 
@@ -22,8 +22,8 @@ class FakeHost : public Host {
   int outcomes_shown = 0;
 };
 
-/// A clipboard that keeps its text, or refuses it.
-class MemoryClipboard : public Clipboard {
+/// A text sink that keeps its text, or refuses it.
+class MemoryTextSink : public TextSink {
  public:
   bool SetText(const std::string& new_text) override {
     if (refuse) return false;

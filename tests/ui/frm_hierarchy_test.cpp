@@ -184,7 +184,7 @@ class FrmHierarchyTest : public QObject {
   static void DoubleClick(QAbstractItemView* view, const QModelIndex& index);
 
   std::unique_ptr<TestDesktop> desktop_;
-  MemoryClipboard clipboard_;
+  MemoryTextSink clipboard_;
   std::unique_ptr<frmHierarchy> window_;
   RunResult result_;
   std::string chosen_path_;
@@ -192,7 +192,7 @@ class FrmHierarchyTest : public QObject {
 
 void FrmHierarchyTest::init() {
   desktop_ = std::make_unique<TestDesktop>();
-  clipboard_ = MemoryClipboard();
+  clipboard_ = MemoryTextSink();
   window_ = std::make_unique<frmHierarchy>(desktop_->settings, clipboard_, desktop_->shell);
 }
 
@@ -223,14 +223,14 @@ QString FrmHierarchyTest::Project(const QByteArray& source) {
 void FrmHierarchyTest::Run(const QString& folder, bool flow, const std::string& processor,
                            bool update) {
   Settings settings;
-  settings.bAutoUpdate = update;
-  settings.bFlowAnalysis = flow;
-  settings.sProcessor = processor;
-  settings.sMplabPath = Bytes(kHeaders);
+  settings.auto_update = update;
+  settings.flow_analysis = flow;
+  settings.processor = processor;
+  settings.standard_include_folder = Bytes(kHeaders);
   RealFileSystem files;
   QuietHost host(Bytes(folder));
   RunContext ctx{settings, files, host};
-  MemoryClipboard text_out;
+  MemoryTextSink text_out;
   result_ = ProcessFile(ctx, text_out, Bytes(folder), "main.asm");
   chosen_path_ = JoinPath(Bytes(folder), "main.asm");
 }

@@ -15,8 +15,9 @@ const QStringList kFields = {"txtMain", "txtInt", "txtIntLow", "txtIntHigh"};
 const QStringList kStartLabels = {"mainline", "Isr", "lopriisr", "hipriisr"};
 
 QStringList Labels(const Settings& state) {
-  return {QString::fromStdString(state.sMainLabel), QString::fromStdString(state.sIntLabel),
-          QString::fromStdString(state.sIntLowLabel), QString::fromStdString(state.sIntHighLabel)};
+  return {QString::fromStdString(state.main_label), QString::fromStdString(state.interrupt_label),
+          QString::fromStdString(state.interrupt_low_label),
+          QString::fromStdString(state.interrupt_high_label)};
 }
 
 }  // namespace
@@ -48,7 +49,7 @@ class FrmLabelsTest : public QObject {
 
 void FrmLabelsTest::init() {
   state_ = Settings();
-  state_.sIntLabel = "Isr";
+  state_.interrupt_label = "Isr";
   dialog_ = std::make_unique<frmLabels>(state_);
   dialog_->show();
   QVERIFY(QTest::qWaitForWindowActive(dialog_.get()));
@@ -112,7 +113,7 @@ void FrmLabelsTest::aSingleSpaceIsAName() {
   Field("txtIntLow")->setText(QStringLiteral(" "));
   QTest::mouseClick(Button("cmdOK"), Qt::LeftButton);
   QCOMPARE(dialog_->result(), int(QDialog::Accepted));
-  QCOMPARE(state_.sIntLowLabel, std::string(" "));
+  QCOMPARE(state_.interrupt_low_label, std::string(" "));
 }
 
 void FrmLabelsTest::cancelLeavesTheNamesAlone_data() {

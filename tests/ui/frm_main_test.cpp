@@ -48,7 +48,7 @@ QStringList ProgressTexts(const QString& folder) {
   RealFileSystem files;
   FakeHost host;
   RunContext ctx{settings, files, host};
-  MemoryClipboard clipboard;
+  MemoryTextSink clipboard;
   ProcessFile(ctx, clipboard, QDir::toNativeSeparators(folder).toStdString(), "main.asm");
   QStringList texts;
   for (const std::string& text : host.statuses) texts << FromLatin1(text);
@@ -67,8 +67,9 @@ bool InOrderWithin(const QStringList& part, const QStringList& whole) {
 }
 
 QStringList Labels(const Settings& state) {
-  return {QString::fromStdString(state.sMainLabel), QString::fromStdString(state.sIntLabel),
-          QString::fromStdString(state.sIntLowLabel), QString::fromStdString(state.sIntHighLabel)};
+  return {QString::fromStdString(state.main_label), QString::fromStdString(state.interrupt_label),
+          QString::fromStdString(state.interrupt_low_label),
+          QString::fromStdString(state.interrupt_high_label)};
 }
 
 }  // namespace
@@ -206,7 +207,7 @@ void FrmMainTest::startUpReadsTheStore() {
   // No stored path: the pickers stay on the folder the program started in.
   QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
-  QCOMPARE(window.RunSettings().sMplabPath, GetMplabPath());
+  QCOMPARE(window.RunSettings().standard_include_folder, GetMplabPath());
 }
 
 void FrmMainTest::startUpRestoresTheStoredFolder() {
@@ -219,7 +220,7 @@ void FrmMainTest::startUpRestoresTheStoredFolder() {
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), folder);
   QCOMPARE(Child<DrivePicker>("drvPath")->Drive(), QStorageInfo(folder).rootPath());
   QCOMPARE(window.CurrentFolder(), QDir::toNativeSeparators(folder).toStdString());
-  QCOMPARE(window.RunSettings().sMplabPath, GetMplabPath());
+  QCOMPARE(window.RunSettings().standard_include_folder, GetMplabPath());
 }
 
 void FrmMainTest::aStoredFolderThatIsGoneLeavesThePickersAlone() {
@@ -230,7 +231,7 @@ void FrmMainTest::aStoredFolderThatIsGoneLeavesThePickersAlone() {
 
   QCOMPARE(Child<FolderPicker>("dirPath")->Path(), QDir::currentPath());
   QCOMPARE(Child<FilePicker>("filASM")->Folder(), QDir::currentPath());
-  QCOMPARE(window.RunSettings().sMplabPath, std::string());
+  QCOMPARE(window.RunSettings().standard_include_folder, std::string());
 }
 
 void FrmMainTest::aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone() {
@@ -628,7 +629,7 @@ void FrmMainTest::aMissingMainLabelOffersTheEntryPoints() {
 
   QCOMPARE(offered, QStringList{QStringLiteral("Start")});
   QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
-  QCOMPARE(QString::fromStdString(window.RunSettings().sMainLabel), main);
+  QCOMPARE(QString::fromStdString(window.RunSettings().main_label), main);
   QCOMPARE(Child<QLabel>("lblStatus")->text(), status);
 }
 
@@ -826,7 +827,7 @@ void FrmMainTest::aFailedRunIsToldAndLeavesTheWindowUsable() {
   RefusingClipboard refusing;
   window_ = std::make_unique<frmMain>(WindowServices{
       desktop_->settings, desktop_->instance,
-      refuse_clipboard ? static_cast<Clipboard&>(refusing) : desktop_->clipboard, desktop_->shell});
+      refuse_clipboard ? static_cast<TextSink&>(refusing) : desktop_->clipboard, desktop_->shell});
   QVERIFY(window_->Load(folder));
   window_->show();
   QVERIFY(QTest::qWaitForWindowActive(window_.get()));

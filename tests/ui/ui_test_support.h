@@ -36,7 +36,7 @@ class FakeShell : public Shell {
 };
 
 /// A clipboard that refuses every text.
-class RefusingClipboard : public Clipboard {
+class RefusingClipboard : public TextSink {
  public:
   bool SetText(const std::string&) override { return false; }
 };

@@ -5,7 +5,7 @@
 namespace plindo {
 namespace {
 
-TEST(KillDuplicatesTest, KeepsFirstOccurrencesInOrder) {
+TEST(RemoveDuplicatesTest, KeepsFirstOccurrencesInOrder) {
   struct Case {
     std::vector<std::string> before;
     std::vector<std::string> after;
@@ -18,7 +18,7 @@ TEST(KillDuplicatesTest, KeepsFirstOccurrencesInOrder) {
                                          {{"", "x", ""}, {"", "x"}}}) {
     CList list;
     list.Assign(c.before);
-    KillDuplicates(list);
+    RemoveDuplicates(list);
     EXPECT_EQ(list.Items(), c.after);
   }
 }

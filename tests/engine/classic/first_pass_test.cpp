@@ -23,10 +23,10 @@ const char kRoadMain[] =
 class FirstPassTest : public testing::Test {
  protected:
   void Run(const std::string& name = "main.asm") {
-    fixture.ctx.sFName = name;
+    fixture.ctx.file_name = name;
     result = FirstPass(fixture.ctx, fixture.folder / name);
   }
-  std::vector<std::string> Files() const { return result.files.lstFiles.Entries(); }
+  std::vector<std::string> Files() const { return result.files.paths.Entries(); }
 
   AnalysisFixture fixture;
   FirstPassResult result;
@@ -35,13 +35,13 @@ class FirstPassTest : public testing::Test {
 TEST_F(FirstPassTest, QueuesTheProcessorHeaderFromTheStandardFolderAndSeesTheMarker) {
   TempFolder standard;
   standard.Write("p18f452.inc", "; processor header\n");
-  fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+  fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
   fixture.folder.Write("main.asm", kRoadMain);
   Run();
-  EXPECT_TRUE(result.files.bPHFound);
+  EXPECT_TRUE(result.files.marker_found);
   EXPECT_EQ(Files(),
             (std::vector<std::string>{fixture.folder / "main.asm", standard / "p18f452.inc"}));
-  EXPECT_EQ(result.macros.lstMacros.Count(), 0);
+  EXPECT_EQ(result.macros.names.Count(), 0);
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Getting Macro Names... (p18f452.inc)");
 }
 
@@ -63,7 +63,7 @@ TEST_F(FirstPassTest, CollectsMacroNamesAndParameters) {
                        "  macro x\n endm\n");
   Run();
   const MacroTable& state = result.macros;
-  EXPECT_EQ(state.lstMacros.Entries(), (std::vector<std::string>{"delayms", "noargs", ""}));
+  EXPECT_EQ(state.names.Entries(), (std::vector<std::string>{"delayms", "noargs", ""}));
   ASSERT_EQ(state.MacroParams.Count(), 3);
   EXPECT_EQ(state.MacroParams.Item(0).Items(), (std::vector<std::string>{"count", "target"}));
   EXPECT_EQ(state.MacroParams.Item(1).Count(), 0);
@@ -78,7 +78,7 @@ TEST_F(FirstPassTest, OnlyTheChosenFileItselfMayHoldTheMarker) {
   fixture.folder.Write("sub/main.asm", "; program hierarchy here\n");
   Run();
   EXPECT_EQ(Files().size(), 3u);
-  EXPECT_FALSE(result.files.bPHFound);
+  EXPECT_FALSE(result.files.marker_found);
 }
 
 // Reading rewrites nothing: CR CR LF reads as a line and an empty one, LF and CR as line ends.
@@ -86,7 +86,7 @@ TEST_F(FirstPassTest, ReadsEveryFileAsItIsAndWritesNone) {
   fixture.folder.Write("main.asm", " include hdr.inc\r\r\nm1 macro\r\r\n endm\r\r\n");
   fixture.folder.Write("hdr.inc", "m2 macro\n endm\rm3 macro\r\n endm\n");
   Run();
-  EXPECT_EQ(result.macros.lstMacros.Entries(), (std::vector<std::string>{"m1", "m2", "m3"}));
+  EXPECT_EQ(result.macros.names.Entries(), (std::vector<std::string>{"m1", "m2", "m3"}));
   EXPECT_EQ(fixture.folder.Read("main.asm"), " include hdr.inc\r\r\nm1 macro\r\r\n endm\r\r\n");
   EXPECT_EQ(fixture.folder.Names(), (std::vector<std::string>{"hdr.inc", "main.asm"}));
 }
@@ -95,7 +95,7 @@ TEST_F(FirstPassTest, AnEmptyChosenFileCollectsNothing) {
   fixture.folder.Write("main.asm", "");
   Run();
   EXPECT_EQ(Files().size(), 1u);
-  EXPECT_FALSE(result.files.bPHFound);
+  EXPECT_FALSE(result.files.marker_found);
 }
 
 TEST_F(FirstPassTest, KeepsMoreThan32767Macros) {
@@ -103,8 +103,8 @@ TEST_F(FirstPassTest, KeepsMoreThan32767Macros) {
   for (int i = 0; i < 40000; ++i) source += "m" + std::to_string(i) + " macro\n endm\n";
   fixture.folder.Write("main.asm", source);
   Run();
-  EXPECT_EQ(result.macros.lstMacros.Count(), 40000);
-  EXPECT_EQ(result.macros.lstMacros.Entry(39999), "m39999");
+  EXPECT_EQ(result.macros.names.Count(), 40000);
+  EXPECT_EQ(result.macros.names.Entry(39999), "m39999");
 }
 
 }  // namespace

@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(GenerateHierarchyTest, ReportsEachLevelAndEndsAfterTheLastOne) {
   AnalysisFixture fixture;
-  fixture.settings.sMainLabel = "main";
+  fixture.settings.main_label = "main";
   fixture.folder.Write("main.asm", "main call A\n return\nA call B\n return\nB return\n");
   CallAnalysis analysis = fixture.Analyze("main.asm");
   fixture.host.statuses.clear();
@@ -91,7 +91,7 @@ TEST(GenerateHierarchyTest, NoMainLabelGivesNothingEvenWithInterrupts) {
 
 TEST(GenerateHierarchyTest, TheSameLabelForMainAndInterruptGivesTwoTrees) {
   AnalysisFixture fixture;
-  fixture.settings.sIntLabel = "mainline";
+  fixture.settings.interrupt_label = "mainline";
   std::optional<Hierarchy> hierarchy = Generate(fixture, "mainline call a\n bra $\n");
   ASSERT_TRUE(hierarchy);
   EXPECT_EQ(HierarchyText(*hierarchy, "\n"), "; mainline\n;   a\n; mainline\n;   a\n");
@@ -160,7 +160,7 @@ TEST(HierarchyTextTest, ATreePastItsBoundEndsWithALineThatSaysSo) {
 
 TEST(ClipboardPHTest, ARefusedClipboardFailsTheRun) {
   AnalysisFixture fixture;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   fixture.clipboard.refuse = true;
   fixture.folder.Write("main.asm", "mainline\n");
   RunResult result = fixture.Run("main.asm");

@@ -29,7 +29,7 @@ class ExpandMacrosTest : public testing::Test {
         break;
       }
     }
-    KillMacroDuplicates(fixture.ctx, first.macros);
+    RemoveMacroDuplicates(fixture.ctx, first.macros);
     return MacroCallsText(first.macros);
   }
 
@@ -48,7 +48,7 @@ TEST_F(ExpandMacrosTest, DelayOuterAtEachStage) {
   EXPECT_EQ(MacroCallsText(first.macros),
             (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
   EXPECT_FALSE(Pass());
-  KillMacroDuplicates(fixture.ctx, first.macros);
+  RemoveMacroDuplicates(fixture.ctx, first.macros);
   EXPECT_EQ(MacroCallsText(first.macros),
             (std::vector<std::string>{"delayms: Wait | %1", "outer: Wait | %0"}));
   EXPECT_EQ(fixture.host.statuses.back(), "  main.asm: Killing Duplicates... (outer)");

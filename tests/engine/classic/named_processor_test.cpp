@@ -26,8 +26,8 @@ class NamedProcessorTest : public ::testing::TestWithParam<NamingCase> {};
 TEST_P(NamedProcessorTest, TheClassicStackLineNamesIt) {
   const NamingCase& c = GetParam();
   AnalysisFixture fixture;
-  fixture.settings.bAutoUpdate = false;
-  fixture.settings.sProcessor = c.processor;
+  fixture.settings.auto_update = false;
+  fixture.settings.processor = c.processor;
   fixture.folder.Write("p10f200.inc", "\tnolist\n");
   fixture.folder.Write("config.inc", c.include);
   fixture.folder.Write("main.asm", c.head + kProgram);

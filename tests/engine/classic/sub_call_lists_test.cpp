@@ -21,7 +21,7 @@ TEST(SubCallListsTest, CallsGoToTheOpenLabelAndEveryLabelAfterIt) {
   EXPECT_EQ(lists.Item(0).Items(), (Items{"a", "b", "a"}));
   EXPECT_EQ(lists.Item(1).Items(), (Items{"b", "a"}));
   EXPECT_EQ(lists.Item(2).Items(), (Items{"c"}));
-  lists.KillDuplicates(0);
+  lists.RemoveDuplicates(0);
   EXPECT_EQ(lists.Item(0).Items(), (Items{"a", "b"}));
   EXPECT_EQ(lists.Item(1).Items(), (Items{"b", "a"}));
 }
@@ -32,7 +32,7 @@ TEST(SubCallListsTest, AnIndexOutsideTheListsOrAStartMovingBackIsAnError) {
   lists.Add();
   lists.Append(1, "x");
   EXPECT_THROW(lists.Item(2), ListError);
-  EXPECT_THROW(lists.KillDuplicates(-1), ListError);
+  EXPECT_THROW(lists.RemoveDuplicates(-1), ListError);
   EXPECT_THROW(lists.Append(0, "y"), ListError);
 }
 

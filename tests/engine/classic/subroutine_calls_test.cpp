@@ -11,7 +11,7 @@ namespace {
 struct WalkCase {
   const char* name;
   std::string source;
-  std::vector<std::string> sub_calls;  // "label: callee | callee" per entry of lstSubs
+  std::vector<std::string> sub_calls;  // "label: callee | callee" per entry of labels
   int32_t main = -1;
   int32_t interrupt = -1;
   int32_t interrupt_high = -1;
@@ -24,11 +24,11 @@ TEST_P(SubroutineWalkTest, RecordsLabelsCallsAndSpecialRoutines) {
   fixture.folder.Write("main.asm", GetParam().source);
   Subroutines state = fixture.Analyze("main.asm").subs;
   EXPECT_EQ(SubCallsText(state), GetParam().sub_calls);
-  EXPECT_EQ(state.iMainSub, GetParam().main);
-  EXPECT_EQ(state.iIntSub, GetParam().interrupt);
-  EXPECT_EQ(state.bIntFound, GetParam().interrupt != -1);
-  EXPECT_EQ(state.iIntHighSub, GetParam().interrupt_high);
-  EXPECT_EQ(state.bIntHighFound, GetParam().interrupt_high != -1);
+  EXPECT_EQ(state.main_sub, GetParam().main);
+  EXPECT_EQ(state.interrupt_sub, GetParam().interrupt);
+  EXPECT_EQ(state.interrupt_found, GetParam().interrupt != -1);
+  EXPECT_EQ(state.interrupt_high_sub, GetParam().interrupt_high);
+  EXPECT_EQ(state.interrupt_high_found, GetParam().interrupt_high != -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -136,7 +136,7 @@ TEST(SubroutineWalkTest, LabelsBeyond32767AreKept) {
   AnalysisFixture fixture;
   fixture.folder.Write("main.asm", source);
   Subroutines subs = fixture.Analyze("main.asm").subs;
-  EXPECT_EQ(subs.lstSubs.Count(), 40000);
+  EXPECT_EQ(subs.labels.Count(), 40000);
   EXPECT_EQ(subs.SubCalls.Item(39999).Items(), std::vector<std::string>{"x"});
 }
 

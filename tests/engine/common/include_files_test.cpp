@@ -20,7 +20,7 @@ class AddFileTest : public testing::Test {
  protected:
   AddFileTest() {
     queued.Queue(fixture.folder / "main.asm");
-    fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+    fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
   }
 
   IncludeResult Add(const std::string& operand) {
@@ -28,14 +28,14 @@ class AddFileTest : public testing::Test {
   }
 
   std::vector<std::string> Queued() const {
-    const auto& entries = lstFiles.Entries();
+    const auto& entries = paths.Entries();
     return std::vector<std::string>(entries.begin() + 1, entries.end());
   }
 
   AnalysisFixture fixture;
   FolderListings listings{fixture.files};
-  WorkingList lstFiles;
-  QueuedFiles queued{fixture.files, lstFiles};
+  WorkingList paths;
+  QueuedFiles queued{fixture.files, paths};
   TempFolder standard;
 };
 

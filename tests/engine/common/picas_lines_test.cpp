@@ -147,7 +147,7 @@ TEST(PicAsStateTest, SettingsDefineSymbolsAndPlacePsects) {
   Settings settings;
   settings.defines = {"FAST", "LEVEL=3"};
   settings.psects = {"boot=0x200", "resetVec=8h", "bad"};
-  settings.sProcessor = "16f877a";
+  settings.processor = "16f877a";
   PicAsState state = StartPicAsState(settings);
   EXPECT_EQ(EngineLines("#if defined(FAST) && LEVEL == 3\n  call fast\n#endif\n"
                         "psect boot,class=CODE\npsect resetVec,class=CODE\npsect isrVec\n"

@@ -43,7 +43,7 @@ class FirstColumnWordsTest : public testing::TestWithParam<SourceCase> {};
 
 TEST_P(FirstColumnWordsTest, GiveTheHierarchyOfTheIndentedSource) {
   AnalysisFixture fixture;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   for (const auto& [name, text] : GetParam().files) fixture.folder.Write(name, text);
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;

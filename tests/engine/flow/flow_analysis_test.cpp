@@ -65,8 +65,8 @@ class FlowAnalysisTest : public testing::TestWithParam<FlowCase> {};
 
 TEST_P(FlowAnalysisTest, GivesTheTreeAndTheStackDepths) {
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = true;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.flow_analysis = true;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm", GetParam().processor + GetParam().source);
   const RunResult result = fixture.Run("main.asm");
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
@@ -347,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(FlowAnalysisTest, AWorstCaseOverTheLimitSaysSo) {
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = true;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.flow_analysis = true;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm",
                        " list p=10f200\nmainline call a\n goto mainline\na call b\n retlw 0\n"
                        "b call c\n retlw 0\nc retlw 0\n");
@@ -362,8 +362,8 @@ TEST(FlowAnalysisTest, AWorstCaseOverTheLimitSaysSo) {
 // The classic tree's limit of entries is no limit of the flow tree, which grows with the calls.
 TEST(FlowAnalysisTest, ATreeOfManyCallsIsWhole) {
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = true;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.flow_analysis = true;
+  fixture.settings.auto_update = false;
   const int count = 190;
   const std::string calls = Numbered(" call x", count, "\n");
   fixture.folder.Write("main.asm", kPic18 + "mainline\n" + Numbered(" call c", count, "\n") +
@@ -378,8 +378,8 @@ TEST(FlowAnalysisTest, ATreeOfManyCallsIsWhole) {
 // A line of a macro is read once for each expansion, but its warning is told once.
 TEST(FlowAnalysisTest, AWarningOfAMacroLineIsToldOnce) {
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = true;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.flow_analysis = true;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm", kPic18 +
                                        "m macro\n bra $+100\n endm\nmainline call a\n"
                                        " call b\n bra mainline\na m\nb m\n");
@@ -396,7 +396,7 @@ TEST(FlowAnalysisTest, UpdatesReplaceEachOthersBlocks) {
                              "mainline call a\n bra mainline\n"
                              "a return\n";
   fixture.folder.Write("main.asm", source);
-  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.flow_analysis = true;
   ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kUpdated);
   const std::string flow = fixture.folder.Read("main.asm");
   EXPECT_EQ(flow,
@@ -405,7 +405,7 @@ TEST(FlowAnalysisTest, UpdatesReplaceEachOthersBlocks) {
                 source.substr(20));
   ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kUpdated);
   EXPECT_EQ(fixture.folder.Read("main.asm"), flow);
-  fixture.settings.bFlowAnalysis = false;
+  fixture.settings.flow_analysis = false;
   ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kUpdated);
   EXPECT_EQ(fixture.folder.Read("main.asm"),
             "; program hierarchy\n;\n; mainline\n;   a\n;\n" + source.substr(20));
@@ -413,8 +413,8 @@ TEST(FlowAnalysisTest, UpdatesReplaceEachOthersBlocks) {
 
 TEST(FlowAnalysisTest, WithoutAMainLabelTheResetVectorNamesTheRoot) {
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = true;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.flow_analysis = true;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm",
                        kPic18 + " org 0\n bra start\nstart call a\n bra start\na return\n");
   const RunResult result = fixture.Run("main.asm");
@@ -436,7 +436,7 @@ class EntryCandidatesTest : public testing::TestWithParam<CandidatesCase> {};
 // Labels that no other routine calls, jumps or runs on into, and whose code calls others.
 TEST_P(EntryCandidatesTest, ListsLabelsThatLookLikeEntryPoints) {
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = true;
+  fixture.settings.flow_analysis = true;
   fixture.folder.Write("main.asm", kPic18 + GetParam().source);
   const RunResult result = fixture.Run("main.asm");
   ASSERT_EQ(result.outcome, RunOutcome::kMainNotFound);

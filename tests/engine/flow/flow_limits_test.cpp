@@ -22,8 +22,8 @@ class FlowLimitsTest : public testing::TestWithParam<LimitCase> {};
 
 TEST_P(FlowLimitsTest, TheRunEndsWithAWarning) {
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = true;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.flow_analysis = true;
+  fixture.settings.auto_update = false;
   fixture.settings.defines = GetParam().defines;
   fixture.folder.Write("main.asm", " list p=18f452\n" + GetParam().source);
   const RunResult result = fixture.Run("main.asm");

@@ -23,7 +23,7 @@ class FlowRootsTest : public testing::TestWithParam<RootsRow> {};
 TEST_P(FlowRootsTest, SpecialLabelsElseTheVectorsCode) {
   const RootsRow& row = GetParam();
   AnalysisFixture fixture;
-  fixture.settings.sProcessor = row.processor;
+  fixture.settings.processor = row.processor;
   fixture.folder.Write("main.asm", row.source);
   const FlowProgram program = ReadFlowProgram(fixture.ctx, fixture.folder / "main.asm");
   const FlowSteps steps(fixture.ctx, program);

@@ -30,10 +30,10 @@ const std::string kDelay =
 
 class ModulesTest : public testing::Test {
  protected:
-  ModulesTest() { fixture.settings.bAutoUpdate = false; }
+  ModulesTest() { fixture.settings.auto_update = false; }
 
   RunResult Run(bool flow) {
-    fixture.settings.bFlowAnalysis = flow;
+    fixture.settings.flow_analysis = flow;
     return fixture.Run("main.asm");
   }
 
@@ -105,7 +105,7 @@ TEST_F(ModulesTest, ClassicAnalysisQueuesModulesAfterTheChosenFileAndItsIncludes
       fixture.folder / "main.inc",
       fixture.folder.Write("isr.asm", "hipriisr call send\n retfie\n")};
   const CallAnalysis analysis = fixture.Analyze("main.asm");
-  EXPECT_EQ(analysis.files.lstFiles.Entries(),
+  EXPECT_EQ(analysis.files.paths.Entries(),
             (std::vector<std::string>{fixture.folder / "main.asm", fixture.folder / "main.inc",
                                       fixture.folder / "uart.asm", fixture.folder / "uart.inc",
                                       fixture.folder / "isr.asm"}));
@@ -116,7 +116,7 @@ TEST_F(ModulesTest, ClassicAnalysisQueuesModulesAfterTheChosenFileAndItsIncludes
 }
 
 TEST_F(ModulesTest, OnlyTheChosenFilesMarkerCounts) {
-  fixture.settings.bAutoUpdate = true;
+  fixture.settings.auto_update = true;
   fixture.folder.Write("main.asm", kMain);
   const std::string marked = "; program hierarchy\n" + kDelay;
   fixture.settings.modules = {fixture.folder.Write("delay.asm", marked)};

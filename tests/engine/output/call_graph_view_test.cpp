@@ -18,8 +18,8 @@ const char kProgram[] =
     "lopriisr\tcall\tb\n\tretfie\nhipriisr\tretfie\n";
 
 RunResult RunOn(AnalysisFixture& fixture, bool flow) {
-  fixture.settings.bFlowAnalysis = flow;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.flow_analysis = flow;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm", kProgram);
   return fixture.Run("main.asm");
 }
@@ -39,7 +39,7 @@ TEST(CallGraphViewTest, TheClassicStackLineTakesTheDepthsOfTheTree) {
 
 TEST(CallGraphViewTest, TheFlowStackLineIsTheOneAfterTheTree) {
   AnalysisFixture fixture;
-  fixture.settings.sProcessor = "10f200";
+  fixture.settings.processor = "10f200";
   const RunResult result = RunOn(fixture, true);
   const CallGraphView view =
       ViewOf(result.hierarchy, result.processor, result.flow, fixture.folder / "main.asm");

@@ -31,7 +31,7 @@ TEST_F(ProjectRunTest, TheFirstSourceWithAMarkerIsChosenAndTheOthersAreModules) 
   EXPECT_EQ(UseProject(files, project, "", settings).file, folder / "isr.asm");
   EXPECT_EQ(settings.modules,
             (std::vector<std::string>{folder / "main.asm", folder / "delay.asm"}));
-  EXPECT_EQ(settings.sProcessor, "PIC18F452");
+  EXPECT_EQ(settings.processor, "PIC18F452");
   EXPECT_EQ(settings.defines, std::vector<std::string>{"FAST"});
   EXPECT_EQ(settings.include_folders, std::vector<std::string>{folder / "inc"});
 }
@@ -64,7 +64,7 @@ TEST_F(ProjectRunTest, AnUpdateWithoutAGivenFileLeavesSourcesOutsideTheFolderAlo
   const std::string inside = folder.Write("p.X/main.asm", "; program hierarchy\nmainline return\n");
   project.file = folder / "p.X/nbproject/configurations.xml";
   project.sources = {outside, inside};
-  settings.bAutoUpdate = true;
+  settings.auto_update = true;
   const ProjectChoice choice = UseProject(files, project, "", settings);
   EXPECT_EQ(choice.file, inside);
   EXPECT_EQ(choice.left_alone, std::vector<std::string>{outside});
@@ -82,11 +82,11 @@ TEST_F(ProjectRunTest, AnUpdateWithoutAGivenFileLeavesSourcesOutsideTheFolderAlo
 }
 
 TEST_F(ProjectRunTest, TheUsersChoicesStayAndComeAfterTheProjects) {
-  settings.sProcessor = "18f4520";
+  settings.processor = "18f4520";
   settings.defines = {"DEBUG"};
   settings.include_folders = {folder / "lib"};
   UseProject(files, project, "", settings);
-  EXPECT_EQ(settings.sProcessor, "18f4520");
+  EXPECT_EQ(settings.processor, "18f4520");
   EXPECT_EQ(settings.defines, (std::vector<std::string>{"FAST", "DEBUG"}));
   EXPECT_EQ(settings.include_folders, (std::vector<std::string>{folder / "inc", folder / "lib"}));
 }

@@ -68,8 +68,8 @@ TEST_P(DirectiveLabelTest, TheLabelNamesTheCodeAfterIt) {
   for (const bool flow : {false, true}) {
     SCOPED_TRACE(flow ? "flow" : "classic");
     AnalysisFixture fixture;
-    fixture.settings.bFlowAnalysis = flow;
-    fixture.settings.bAutoUpdate = false;
+    fixture.settings.flow_analysis = flow;
+    fixture.settings.auto_update = false;
     fixture.folder.Write("main.asm", Source(GetParam()));
     fixture.folder.Write("empty.inc", "");
     ASSERT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);

@@ -83,17 +83,17 @@ const std::string kDefaultTree =
 class PicAsProgramTest : public testing::Test {
  protected:
   PicAsProgramTest() {
-    fixture.settings.bAutoUpdate = false;
-    fixture.settings.sMainLabel = "main";
-    fixture.settings.sIntHighLabel = "isr_high";
+    fixture.settings.auto_update = false;
+    fixture.settings.main_label = "main";
+    fixture.settings.interrupt_high_label = "isr_high";
     fixture.folder.Write("main.S", kMain);
     fixture.folder.Write("options.inc", kOptions);
     fixture.settings.modules = {fixture.folder.Write("util.S", kUtil)};
   }
 
   RunResult Run(bool flow) {
-    fixture.settings.bFlowAnalysis = flow;
-    fixture.ctx.sFName = "main.S";
+    fixture.settings.flow_analysis = flow;
+    fixture.ctx.file_name = "main.S";
     return fixture.Run("main.S");
   }
 
@@ -169,7 +169,7 @@ TEST_F(PicAsProgramTest, DefaultAnalysisReadsARepeatBlockInAMacro) {
 }
 
 TEST_F(PicAsProgramTest, EndsLabelIsTheEntryWithoutAMainLabel) {
-  fixture.settings.sMainLabel = "mainline";
+  fixture.settings.main_label = "mainline";
   // The flow analysis follows the reset vector's jump; the default analysis, which reads
   // routines from labels, starts where the jump leads.
   for (const auto& [flow, first] :

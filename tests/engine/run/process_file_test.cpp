@@ -71,7 +71,7 @@ TEST(ProcessFileTest, AnIndexNoPassShouldProduceEndsTheRunWithItsMessage) {
 
 TEST(ProcessFileTest, RecursiveMacrosStillGiveAHierarchy) {
   AnalysisFixture fixture;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm",
                        "A macro\n call a\n B\n endm\nB macro\n call b\n A\n endm\n"
                        "mainline A\n bra mainline\na return\nb return\n");
@@ -82,7 +82,7 @@ TEST(ProcessFileTest, RecursiveMacrosStillGiveAHierarchy) {
 
 TEST(ProcessFileTest, ASecondRunStartsFromAFreshState) {
   AnalysisFixture fixture;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm", "m macro\n endm\nmainline call x\n");
   fixture.Run("main.asm");
   fixture.folder.Write("main.asm", "start return\n");
@@ -112,7 +112,7 @@ TEST(ProcessFileTest, ARunThatPrintsRewritesNoFile) {
   const std::string defs = "a return\r\r\n";
   for (bool update : {false, true}) {
     AnalysisFixture fixture;
-    fixture.settings.bAutoUpdate = update;  // no marker: nothing to update either way
+    fixture.settings.auto_update = update;  // no marker: nothing to update either way
     fixture.folder.Write("main.asm", main);
     fixture.folder.Write("defs.inc", defs);
     EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);
@@ -144,7 +144,7 @@ TEST(ProcessFileTest, AnUpdateRepairsOnlyTheChosenFile) {
 
 TEST(ProcessFileTest, AByteOrderMarkDoesNotHideTheFirstLabel) {
   AnalysisFixture fixture;
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   fixture.folder.Write("main.asm", "\xEF\xBB\xBFmainline call a\n bra mainline\n");
   EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);
   EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds("; mainline\n;   a\n"));
@@ -181,11 +181,11 @@ TEST(ProcessFileTest, MissingIncludesListEachFolderOnce) {
   }
   AnalysisFixture fixture;
   TempFolder standard;
-  fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+  fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
   std::string source;
   for (int i = 0; i < 200; ++i) source += " include missing" + std::to_string(i) + ".inc\n";
   fixture.folder.Write("main.asm", source + "mainline return\n");
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kTextOut);
   std::map<std::string, int> listings;
   for (const FailingFileSystem::Call& call : fixture.files.Calls()) {
@@ -199,8 +199,8 @@ TEST(ProcessFileTest, MissingIncludesListEachFolderOnce) {
 TEST(ProcessFileTest, AMissingIncludeIsWarnedAndTheRunGoesOn) {
   for (bool flow : {false, true}) {
     AnalysisFixture fixture;
-    fixture.settings.bAutoUpdate = false;
-    fixture.settings.bFlowAnalysis = flow;
+    fixture.settings.auto_update = false;
+    fixture.settings.flow_analysis = flow;
     fixture.folder.Write("main.asm",
                          "mainline call a\n#include<gone.inc>\n bra mainline\n"
                          "#INCLUDE\"sub.inc\"\n");

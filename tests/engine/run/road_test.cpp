@@ -18,7 +18,7 @@ class RoadTest : public testing::TestWithParam<RoadCase> {
  protected:
   RoadTest() {
     standard.Write("p18f452.inc", "; processor header" + GetParam().eol);
-    fixture.settings.sMplabPath = standard.Path() + kPathSeparator;
+    fixture.settings.standard_include_folder = standard.Path() + kPathSeparator;
     fixture.folder.Write("main.asm", RoadSource(GetParam().eol));
   }
 
@@ -37,7 +37,7 @@ TEST_P(RoadTest, UpdatesTheFileAfterABackup) {
 }
 
 TEST_P(RoadTest, CopiesToTheClipboardWhenAutoUpdateIsOff) {
-  fixture.settings.bAutoUpdate = false;
+  fixture.settings.auto_update = false;
   RunResult result = fixture.Run("main.asm");
   EXPECT_EQ(result.outcome, RunOutcome::kTextOut);
   EXPECT_EQ(fixture.clipboard.text, RoadHierarchy(std::string(kTextLineEnd)));

@@ -33,8 +33,8 @@ class WrittenLinesTest : public ::testing::TestWithParam<WrittenCase> {};
 TEST_P(WrittenLinesTest, RoutinesAndWarningsNameTheLinesAsWritten) {
   const WrittenCase& c = GetParam();
   AnalysisFixture fixture;
-  fixture.settings.bFlowAnalysis = c.flow;
-  fixture.settings.bAutoUpdate = true;
+  fixture.settings.flow_analysis = c.flow;
+  fixture.settings.auto_update = true;
   std::string source = "; program hierarchy\n" + c.old_block +
                        "\tlist p=18f452\nmainline\tcall\ta\n\tbra\tmainline\n"
                        "\tinclude\tmissing.inc\na\treturn\n";

@@ -2,12 +2,12 @@
 
 #include <string>
 
-#include "platform/clipboard.h"
+#include "platform/text_sink.h"
 
 namespace plindo {
 
 /// Takes a finished hierarchy and keeps nothing: the editor asks for it when it wants it.
-class NoClipboard : public Clipboard {
+class NoTextSink : public TextSink {
  public:
   bool SetText(const std::string&) override { return true; }
   bool WantsText() const override { return false; }
