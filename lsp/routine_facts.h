@@ -21,9 +21,6 @@ std::string DepthText(const FlowRoutine& routine);
 std::vector<int32_t> Callers(const ProgramAnalysis& analysis, int32_t routine);
 /// "a → b → c": the deepest chain below it.
 std::string ChainText(const ProgramAnalysis& analysis, int32_t routine);
-/// The routine whose code holds an occurrence: the last routine label before it in its
-/// file; -1 when there is none.
-int32_t EnclosingRoutine(const ProgramAnalysis& analysis, int32_t occurrence);
 /// The call hierarchy item of a routine.
 nlohmann::json RoutineItem(const ProgramAnalysis& analysis, int32_t routine);
 

@@ -294,14 +294,20 @@ class GraphBuilder {
   }
 
   void AddEdge(int32_t routine, EdgeKind kind, int32_t target, int32_t position) {
+    const FlowStatement& statement = Statements()[position];
+    const FlowSite site = statement.invocation >= 0
+                              ? FlowSite{program_.invocations[statement.invocation].file,
+                                         program_.invocations[statement.invocation].line}
+                              : FlowSite{statement.file, statement.line};
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     for (FlowEdge& edge : edges) {
       if (edge.kind == kind && edge.target == target) {
         edge.position = std::min(edge.position, position);
+        edge.sites.push_back(site);
         return;
       }
     }
-    edges.push_back({kind, target, position});
+    edges.push_back({kind, target, position, 0, 0, {site}});
   }
 
   void Walk(int32_t routine) {
@@ -348,6 +354,8 @@ class GraphBuilder {
     for (FlowEdge& edge : edges) {
       edge.file = Statements()[edge.position].file;
       edge.line = Statements()[edge.position].line;
+      std::sort(edge.sites.begin(), edge.sites.end());
+      edge.sites.erase(std::unique(edge.sites.begin(), edge.sites.end()), edge.sites.end());
     }
   }
 

@@ -196,7 +196,14 @@ bool ProgramReader::HandleNonInstruction(const SourceLine& split, std::string_vi
   auto macro = macros_.find(split.mnemonic);
   if (macro == macros_.end()) return false;
   if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
+  // A repeated block stands where it is written; a macro's body for the line that names it.
+  const int32_t outer_invocation = invocation_;
+  if (invocation_ < 0) {
+    invocation_ = static_cast<int32_t>(program_.invocations.size());
+    program_.invocations.push_back({file, number});
+  }
   Expand(macro->second, split.operands, file, number, depth);
+  invocation_ = outer_invocation;
   return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -10,12 +11,23 @@ namespace plindo {
 
 enum class EdgeKind { kCall, kJump };
 
+/// A line of the text the user wrote: index into FlowProgram::files, line from 1.
+struct FlowSite {
+  int32_t file = 0;
+  int32_t line = 0;
+  friend bool operator==(const FlowSite&, const FlowSite&) = default;
+  friend auto operator<=>(const FlowSite&, const FlowSite&) = default;
+};
+
 struct FlowEdge {
   EdgeKind kind = EdgeKind::kCall;
   int32_t target = 0;    // index into FlowGraph::routines
   int32_t position = 0;  // the statement it starts from, for the order of the text
   int32_t file = 0;      // where that statement is written: index into FlowProgram::files
   int32_t line = 0;
+  /// Every line of the routine's code that makes this call or jump, in the order of the
+  /// text; a statement of a macro's expansion counts at the line that invokes the macro.
+  std::vector<FlowSite> sites;
 };
 
 /// Code from a start to its returns, with what it calls and where it jumps off to.

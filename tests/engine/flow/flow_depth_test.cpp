@@ -20,8 +20,12 @@ FlowGraph GraphOf(const DepthCase& row) {
     FlowRoutine routine;
     routine.name = "r" + std::to_string(r);
     for (const std::string& edge : row.edges[r]) {
-      routine.edges.push_back(
-          {edge[0] == 'c' ? EdgeKind::kCall : EdgeKind::kJump, std::stoi(edge.substr(1)), 0});
+      routine.edges.push_back({edge[0] == 'c' ? EdgeKind::kCall : EdgeKind::kJump,
+                               std::stoi(edge.substr(1)),
+                               0,
+                               0,
+                               0,
+                               {}});
     }
     graph.routines.push_back(std::move(routine));
   }

@@ -99,5 +99,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "other"}),
     [](const testing::TestParamInfo<GraphCase>& info) { return info.param.name; });
 
+struct SitesCase {
+  const char* name;
+  std::string source;  // main.asm
+  std::string sites;   // each call or jump of each routine, with the lines that make it
+};
+
+/// "a: call b 4 6; jump c 7\n": every edge of every routine with a site, the sites' lines.
+std::string DescribeSites(const FlowGraph& graph) {
+  std::string text;
+  for (const FlowRoutine& routine : graph.routines) {
+    if (routine.edges.empty()) continue;
+    text += routine.name + ":";
+    for (std::size_t i = 0; i < routine.edges.size(); ++i) {
+      const FlowEdge& edge = routine.edges[i];
+      text += std::string(i == 0 ? " " : "; ") +
+              (edge.kind == EdgeKind::kCall ? "call " : "jump ") + graph.routines[edge.target].name;
+      for (const FlowSite& site : edge.sites) text += " " + std::to_string(site.line);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+class FlowSitesTest : public testing::TestWithParam<SitesCase> {};
+
+TEST_P(FlowSitesTest, EachCallIsMadeAtALineOfTheCallersText) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("main.asm", GetParam().source);
+  const FlowProgram program = ReadFlowProgram(fixture.ctx, fixture.folder / "main.asm");
+  EXPECT_EQ(DescribeSites(BuildFlowGraph(fixture.ctx, program)), GetParam().sites);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FlowSitesTest,
+    testing::Values(
+        SitesCase{"EveryCallOfTheSameRoutine",
+                  " list p=18f452\nmainline call a\n call a\n bra mainline\na return\n",
+                  "mainline: call a 2 3\n"},
+        // A macro nested in another counts at the outer invocation, in the caller's text.
+        SitesCase{"ACallInAMacroIsMadeWhereTheMacroIsInvoked",
+                  " list p=18f452\ninner macro\n call b\n endm\nouter macro\n inner\n endm\n"
+                  "mainline call a\n bra mainline\na outer\n nop\n inner\n return\nb return\n",
+                  "mainline: call a 8\na: call b 10 12\n"},
+        // The body of a macro defined below a routine is no code of that routine.
+        SitesCase{"AMacroDefinedBelowARoutineIsNotItsCode",
+                  " list p=18f452\nmainline call a\n call c\n bra mainline\na return\n"
+                  "work macro\n call b\n endm\nc work\n return\nb return\n",
+                  "mainline: call a 2; call c 3\nc: call b 9\n"}),
+    [](const testing::TestParamInfo<SitesCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace plindo
