@@ -123,7 +123,9 @@ int FinishRun(const CliOptions& options, RunContext& ctx, const RunResult& resul
   if (result.outcome == RunOutcome::kFailed) return kExitFailed;
   // The tree text needs no graph view, and most runs print only the tree.
   const bool viewed = options.format != "tree" || options.max_stack.has_value();
-  const CallGraphView view = viewed ? ViewOf(result, chosen_path) : CallGraphView();
+  const CallGraphView view =
+      viewed ? ViewOf(result.hierarchy, result.processor, result.flow, chosen_path)
+             : CallGraphView();
   if (options.format == "json") PrintText(out, JsonOutput(view, result.hierarchy, result.warnings));
   if (options.format == "dot") {
     const std::string root = options.root.empty() ? "" : RootRoutine(view, options.root, err);

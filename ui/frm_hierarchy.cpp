@@ -232,7 +232,8 @@ void frmHierarchy::SetRun(RunResult result, std::string chosen_path) {
   }
   result_ = std::move(result);
   chosen_path_ = std::move(chosen_path);
-  view_ = HasHierarchy() ? ViewOf(result_, chosen_path_) : CallGraphView();
+  view_ = HasHierarchy() ? ViewOf(result_.hierarchy, result_.processor, result_.flow, chosen_path_)
+                         : CallGraphView();
   stale_ = true;
   if (isVisible()) Refresh();
 }

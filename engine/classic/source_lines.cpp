@@ -20,6 +20,11 @@ SourceLines::SourceLines(RunContext& ctx, const std::string& path,
                          std::vector<LineReader::LetterPair> watched)
     : ctx_(ctx), path_(path), uncaught_at_start_(std::uncaught_exceptions()) {
   if (DialectOf(ctx, path) == Dialect::kPicAs) {
+    if (auto kept = ctx.preprocessed.find(path); kept != ctx.preprocessed.end()) {
+      kept_ = &kept->second;
+      return;
+    }
+    reading_ = std::make_unique<PreprocessedFile>();
     picas_state_ = std::make_unique<PicAsState>(StartPicAsState(ctx.settings));
     picas_state_->read_include = [this](std::string_view operand, const std::string& including) {
       ReadIncludeDefinitions(operand, including);
@@ -28,6 +33,26 @@ SourceLines::SourceLines(RunContext& ctx, const std::string& path,
   } else {
     reader_.emplace(ctx.files, path, std::move(watched));
   }
+}
+
+bool SourceLines::NextPreprocessed() {
+  if (kept_) {
+    if (next_kept_ >= kept_->Count()) return false;
+    const PreprocessedFile::Line& line = kept_->At(next_kept_++);
+    line_ = kept_->Text(line);
+    written_ = kept_->Written(line);
+    offset_ = line.offset;
+    return true;
+  }
+  if (!picas_->Next(line_)) {
+    if (reading_) ctx_.preprocessed.emplace(path_, std::move(*reading_));
+    reading_.reset();
+    return false;
+  }
+  written_ = picas_->Written();
+  offset_ = picas_->LineOffset();
+  if (reading_) reading_->Add(line_, written_, offset_);
+  return true;
 }
 
 // Each pass reads an include file after the file that includes it; what its #define lines
@@ -54,10 +79,7 @@ void SourceLines::ReadIncludeDefinitions(std::string_view operand, const std::st
   open_includes_.push_back(resolved.path);
   ++state.include_depth;
   try {
-    PicAsLines lines(ctx_.files, resolved.path, state);
-    std::string_view line;
-    while (lines.Next(line)) {
-    }
+    PicAsLines(ctx_.files, resolved.path, state).ReadDefinitions();
   } catch (const PlindoError&) {
     // The pass tells of an include it cannot read when it reads it in its turn.
   }
@@ -85,7 +107,7 @@ int64_t SourceLines::LineNumber() const {
   std::string_view line;
   while (counter.Next(line)) {
     ++number;
-    if (counter.LineOffset() >= (picas_ ? picas_->LineOffset() : reader_->LineOffset())) break;
+    if (counter.LineOffset() >= (reader_ ? reader_->LineOffset() : offset_)) break;
   }
   return number;
 }

@@ -57,29 +57,37 @@ class SourceLines {
   /// Reads the next line and tokenizes it.
   bool Next() { return ReadLine() && (Tokenize(), true); }
   /// Reads the next line only.
-  bool ReadLine() { return picas_ ? picas_->Next(line_) : reader_->Next(line_); }
+  bool ReadLine() { return reader_ ? reader_->Next(line_) : NextPreprocessed(); }
   /// Reads the next line that holds a watched letter pair, passing over the others (a pic-as
   /// file's lines are all read, as the preprocessor changes them).
-  bool ReadWatchedLine() { return picas_ ? picas_->Next(line_) : reader_->NextWatched(line_); }
+  bool ReadWatchedLine() { return reader_ ? reader_->NextWatched(line_) : NextPreprocessed(); }
   void Tokenize() { ParseSourceLine(line_, tokens_); }
   /// The tokens of the line tokenized last.
   const TokenList& Tokens() const { return tokens_; }
   /// The line as read, before tokenizing (of a pic-as file: as the engine reads it).
   std::string_view Raw() const { return line_; }
   /// The line as the file writes it, comments and all.
-  std::string_view Written() const { return picas_ ? picas_->Written() : line_; }
+  std::string_view Written() const { return reader_ ? line_ : written_; }
   const std::string& Path() const { return path_; }
   /// The number of the line read last, counting from 1, for messages.
   int64_t LineNumber() const;
 
  private:
+  /// The next line of a pic-as file: kept from an earlier reading, or preprocessed and kept.
+  bool NextPreprocessed();
   void ReadIncludeDefinitions(std::string_view operand, const std::string& including);
 
   RunContext& ctx_;
   std::string path_;
   std::optional<LineReader> reader_;  // an MPASM file's
   std::unique_ptr<PicAsState> picas_state_;
-  std::optional<PicAsLines> picas_;  // a pic-as file's
+  std::optional<PicAsLines> picas_;  // a pic-as file's, when no reading of it is kept
+  /// The lines read so far, kept in the run's context once the reading reaches the end.
+  std::unique_ptr<PreprocessedFile> reading_;
+  const PreprocessedFile* kept_ = nullptr;  // an earlier reading's lines, handed out again
+  std::size_t next_kept_ = 0;
+  std::string_view written_;
+  uint64_t offset_ = 0;  // where the pic-as line read last starts
   std::unique_ptr<FolderListings> listings_;
   std::vector<std::string> open_includes_;  // read for their definitions, the outermost first
   /// What each include read for its definitions changed, by resolved path: a file included

@@ -2,6 +2,8 @@
 
 #include <unordered_set>
 
+#include "engine/common/text.h"
+
 namespace plindo {
 namespace {
 
@@ -9,14 +11,6 @@ namespace {
 constexpr std::size_t kMaxExpandedLine = 1 << 16;
 // Nesting of expansions deeper than this is taken for the same.
 constexpr int kMaxDepth = 64;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 bool StartsName(char c) { return IsCNameChar(c) && !(c >= '0' && c <= '9') && c != '.'; }
 
@@ -42,12 +36,12 @@ std::optional<std::vector<std::string_view>> Arguments(std::string_view text, st
     }
     if (c == '(') ++depth;
     if (c == ')' && --depth == 0) {
-      arguments.push_back(Trimmed(text.substr(start, i - start)));
+      arguments.push_back(Trim(text.substr(start, i - start)));
       end = i + 1;
       return arguments;
     }
     if (c == ',' && depth == 1) {
-      arguments.push_back(Trimmed(text.substr(start, i - start)));
+      arguments.push_back(Trim(text.substr(start, i - start)));
       start = i + 1;
     }
     ++i;
@@ -108,14 +102,24 @@ class Expander {
         i = end;
         continue;
       }
-      if (!StartsName(c) || (i > 0 && IsCNameChar(text[i - 1]))) {
-        out += c;
-        ++i;
+      std::size_t end = i;
+      if (!IsCNameChar(c)) {
+        while (end < text.size() && !IsCNameChar(text[end]) && text[end] != '"' &&
+               text[end] != '\'') {
+          ++end;
+        }
+        out += text.substr(i, end - i);
+        i = end;
         continue;
       }
-      std::size_t end = i;
       while (end < text.size() && IsCNameChar(text[end])) ++end;
       const std::string_view name = text.substr(i, end - i);
+      if (!StartsName(c)) {
+        // A number, or a word after a ".": no macro's name.
+        out += name;
+        i = end;
+        continue;
+      }
       if (keep_defined_ && name == "defined") {
         end = KeepDefinedOperand(text, end);
         out += text.substr(i, end - i);
@@ -179,7 +183,7 @@ bool IsCNameChar(char c) {
 }
 
 std::optional<std::pair<std::string, CMacro>> ParseCMacroDefinition(std::string_view text) {
-  text = Trimmed(text);
+  text = Trim(text);
   std::size_t end = 0;
   while (end < text.size() && IsCNameChar(text[end])) ++end;
   if (end == 0) return std::nullopt;
@@ -191,15 +195,15 @@ std::optional<std::pair<std::string, CMacro>> ParseCMacroDefinition(std::string_
     if (close == std::string_view::npos) return std::nullopt;
     macro.function_like = true;
     std::string_view params = rest.substr(1, close - 1);
-    while (!Trimmed(params).empty()) {
+    while (!Trim(params).empty()) {
       const std::size_t comma = params.find(',');
-      macro.params.emplace_back(Trimmed(params.substr(0, comma)));
+      macro.params.emplace_back(Trim(params.substr(0, comma)));
       if (comma == std::string_view::npos) break;
       params.remove_prefix(comma + 1);
     }
     rest.remove_prefix(close + 1);
   }
-  macro.body = Trimmed(rest);
+  macro.body = Trim(rest);
   return result;
 }
 

@@ -3,27 +3,16 @@
 #include <array>
 #include <cstdio>
 
+#include "engine/common/expression.h"
 #include "engine/common/text.h"
-#include "engine/flow/flow_expression.h"
 
 namespace plindo {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+bool MayStartQuoteOrComment(char c) { return c == '"' || c == '\'' || c == ';' || c == '/'; }
 
-std::string_view Trimmed(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view TakeWord(std::string_view& rest) {
-  rest = Trimmed(rest);
-  std::size_t end = 0;
-  while (end < rest.size() && !IsBlank(rest[end])) ++end;
-  const std::string_view word = rest.substr(0, end);
-  rest = Trimmed(rest.substr(end));
-  return word;
+bool IsBlankText(std::string_view text) {
+  return text.find_first_not_of(" \t") == std::string_view::npos;
 }
 
 std::string Hex(int64_t value) {
@@ -158,8 +147,8 @@ void ApplyPicAsChanges(const std::vector<PicAsChange>& changes, PicAsState& stat
 std::optional<std::pair<std::string, int64_t>> ParsePlacement(std::string_view text) {
   const std::size_t equals = text.find('=');
   if (equals == std::string_view::npos) return std::nullopt;
-  const std::string name(Trimmed(text.substr(0, equals)));
-  std::string_view address = Trimmed(text.substr(equals + 1));
+  const std::string name(Trim(text.substr(0, equals)));
+  std::string_view address = Trim(text.substr(equals + 1));
   // The load address after "/" and a minimum after "+" do not move the link address.
   address = address.substr(0, address.find_first_of("/+,"));
   const std::optional<int64_t> value = ParseNumber(address, 10);
@@ -198,13 +187,25 @@ bool PicAsLines::Next(std::string_view& line) {
   if (!ReadLogicalLine()) return false;
   pending_written_ = true;
   const std::string& code = WithoutComments(logical_);
-  if (!Preprocess(code) && Active()) {
-    if (code.find_first_not_of(" \t") != std::string::npos) {
-      Statement(ExpandCMacros(code, state_.defines));
-    }
+  if (!Preprocess(code) && Active() && !IsBlankText(code)) {
+    Statement(ExpandCMacros(code, state_.defines));
   }
   line = out_;
   return true;
+}
+
+void PicAsLines::ReadDefinitions() {
+  while (ReadLogicalLine()) {
+    out_.clear();
+    const std::string& code = WithoutComments(logical_);
+    if (Preprocess(code) || !Active() || IsBlankText(code)) continue;
+    const std::string expanded = ExpandCMacros(code, state_.defines);
+    // Of the assembler's lines only PSECT and PROCESSOR change the state.
+    if (ContainsIgnoringCase(expanded, "psect") || ContainsIgnoringCase(expanded, "processor")) {
+      Statement(expanded);
+    }
+  }
+  pending_empty_ = 0;
 }
 
 // A line that ends in "\" goes on in the next, as the C preprocessor joins them before
@@ -235,6 +236,12 @@ const std::string& PicAsLines::WithoutComments(std::string_view text) {
       i = close + 2;
       continue;
     }
+    // Up to the next character that may start a quote or a comment, all is code.
+    std::size_t special = i;
+    while (special < text.size() && !MayStartQuoteOrComment(text[special])) ++special;
+    code += text.substr(i, special - i);
+    i = special;
+    if (i == text.size()) break;
     const char c = text[i];
     if (c == '"' || c == '\'') {
       const std::size_t close = text.find(c, i + 1);
@@ -260,13 +267,13 @@ bool PicAsLines::Active() const { return conditions_.empty() || conditions_.back
 /// A line of the C preprocessor: true when the line is one, which leaves nothing for the
 /// assembler but an #include.
 bool PicAsLines::Preprocess(std::string_view code) {
-  std::string_view rest = Trimmed(code);
+  std::string_view rest = Trim(code);
   if (rest.empty() || rest.front() != '#') return false;
-  rest = Trimmed(rest.substr(1));
+  rest = Trim(rest.substr(1));
   std::size_t end = 0;
   while (end < rest.size() && IsCNameChar(rest[end])) ++end;
   const std::string directive = ToLowerAscii(rest.substr(0, end));
-  rest = Trimmed(rest.substr(end));
+  rest = Trim(rest.substr(end));
   const bool active = Active();
   const auto decide = [&](std::string_view expression) {
     const std::string text = ExpandCMacros(expression, state_.defines, true);
@@ -284,7 +291,7 @@ bool PicAsLines::Preprocess(std::string_view code) {
         value = decide(rest);
       } else {
         std::string_view name = rest;
-        const bool defined = state_.defines.find(TakeWord(name)) != state_.defines.end();
+        const bool defined = state_.defines.find(NextWord(name)) != state_.defines.end();
         value = (directive == "ifdef") == defined;
       }
     }
@@ -316,7 +323,7 @@ bool PicAsLines::Preprocess(std::string_view code) {
     }
   } else if (directive == "undef") {
     std::string_view name = rest;
-    auto found = state_.defines.find(TakeWord(name));
+    auto found = state_.defines.find(NextWord(name));
     if (found != state_.defines.end()) {
       if (!state_.recordings.empty()) {
         Record(state_, ChangeOf(PicAsChange::Kind::kUndefine, found->first));
@@ -337,7 +344,7 @@ bool PicAsLines::Preprocess(std::string_view code) {
 }
 
 void PicAsLines::Statement(std::string_view code) {
-  std::string_view rest = Trimmed(code);
+  std::string_view rest = Trim(code);
   std::string_view label;
   std::size_t end = 0;
   while (end < rest.size() && !IsBlank(rest[end]) && rest[end] != ':') ++end;
@@ -346,12 +353,12 @@ void PicAsLines::Statement(std::string_view code) {
     rest.remove_prefix(end + 1);
     if (!rest.empty() && rest.front() == ':') rest.remove_prefix(1);
   }
-  std::string_view mnemonic = TakeWord(rest);
+  std::string_view mnemonic = NextWord(rest);
   std::string lower = ToLowerAscii(mnemonic);
   if (label.empty() && !rest.empty()) {
     // "NAME EQU value", "NAME SET value" and "NAME MACRO args" in any column.
     std::string_view after = rest;
-    const std::string second = ToLowerAscii(TakeWord(after));
+    const std::string second = ToLowerAscii(NextWord(after));
     if (second == "equ" || second == "set" || second == "macro") {
       label = mnemonic;
       lower = second;
@@ -374,7 +381,7 @@ void PicAsLines::Statement(std::string_view code) {
     if (!blocks_.empty()) blocks_.pop_back();
     Emit(label, block == 'r' ? "endr" : "endm", rest);
   } else if (lower == "processor") {
-    state_.family = ProcessorNamed(Trimmed(rest)).family;
+    state_.family = ProcessorNamed(Trim(rest)).family;
     DefineBuiltIns(state_);
     if (!state_.recordings.empty()) {
       PicAsChange change = ChangeOf(PicAsChange::Kind::kProcessor, "");
@@ -394,10 +401,10 @@ void PicAsLines::Psect(std::string_view operands) {
   std::vector<std::string_view> parts;
   for (std::size_t comma = operands.find(','); comma != std::string_view::npos;
        comma = operands.find(',')) {
-    parts.push_back(Trimmed(operands.substr(0, comma)));
+    parts.push_back(Trim(operands.substr(0, comma)));
     operands.remove_prefix(comma + 1);
   }
-  parts.push_back(Trimmed(operands));
+  parts.push_back(Trim(operands));
   const std::string name(parts[0]);
   if (name.empty()) return;
   auto [entry, first] = state_.psects.try_emplace(name);
@@ -408,8 +415,8 @@ void PicAsLines::Psect(std::string_view operands) {
     for (std::size_t k = 1; k < parts.size(); ++k) {
       const std::string flag = ToLowerAscii(parts[k]);
       if (flag == "abs") absolute = true;
-      if (flag.starts_with("class=") && !code) code = IsCodeClass(Trimmed(flag.substr(6)));
-      if (flag.starts_with("space=")) code = Trimmed(flag.substr(6)) == "0";
+      if (flag.starts_with("class=") && !code) code = IsCodeClass(Trim(flag.substr(6)));
+      if (flag.starts_with("space=")) code = Trim(flag.substr(6)) == "0";
     }
     psect.code = code.value_or(CodeByName(ToLowerAscii(name)));
     auto placed = state_.placements.find(name);

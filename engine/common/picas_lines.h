@@ -71,6 +71,9 @@ class PicAsLines {
   /// Reads the lines of a text already in memory.
   PicAsLines(std::string_view text, PicAsState& state);
   bool Next(std::string_view& line);
+  /// Reads the rest of the file for what it changes in the state alone (macros, psects, the
+  /// processor), as an include read for its definitions is.
+  void ReadDefinitions();
   /// The line returned last as the file writes it, comments and all ("" for a line joined to
   /// the one before).
   std::string_view Written() const { return pending_written_ ? std::string_view(logical_) : ""; }

@@ -7,6 +7,7 @@
 
 #include "engine/common/dialect.h"
 #include "engine/common/host.h"
+#include "engine/common/preprocessed_file.h"
 #include "engine/common/settings.h"
 #include "engine/common/warnings.h"
 #include "platform/file_system.h"
@@ -31,6 +32,10 @@ struct RunContext {
   /// The dialect of each file looked at so far, and the one of files that tell none.
   std::unordered_map<std::string, Dialect> dialects;
   Dialect program_dialect = Dialect::kMpasm;
+
+  /// The lines of each pic-as file read to its end so far, by path. Each pass of the default
+  /// analysis reads a file from a fresh preprocessor state, so every reading gives the same.
+  std::unordered_map<std::string, PreprocessedFile> preprocessed;
 
   /// The name of the file being analysed, as the progress texts show it.
   std::string sFName;

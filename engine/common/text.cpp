@@ -22,6 +22,21 @@ std::size_t LastSeparator(const std::string& path) {
 
 }  // namespace
 
+std::string_view Trim(std::string_view text) {
+  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
+  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+std::string_view NextWord(std::string_view& rest) {
+  rest = Trim(rest);
+  std::size_t end = 0;
+  while (end < rest.size() && !IsBlank(rest[end])) ++end;
+  const std::string_view word = rest.substr(0, end);
+  rest = Trim(rest.substr(end));
+  return word;
+}
+
 LowerWord::LowerWord(std::string_view word) {
   if (word.size() > kCapacity) return;
   for (char c : word) text_[size_++] = LowerAscii(c);

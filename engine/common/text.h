@@ -5,6 +5,14 @@
 
 namespace plindo {
 
+/// A space or a tab, the blanks between the words of a line.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+/// The text without blanks at either end.
+std::string_view Trim(std::string_view text);
+/// The next word of `rest` (up to a blank), taken off its front; `rest` keeps what follows,
+/// trimmed.
+std::string_view NextWord(std::string_view& rest);
+
 /// ASCII-only lower-casing: the same on every machine and locale.
 std::string ToLowerAscii(std::string_view text);
 bool ContainsIgnoringCase(std::string_view text, std::string_view lower_needle);

@@ -1,11 +1,10 @@
 #include "engine/flow/flow_line.h"
 
 #include "engine/common/reserved_words.h"
+#include "engine/common/text.h"
 
 namespace plindo {
 namespace {
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 /// Where the operand that starts at `start` ends: at the next comma outside quotes and
 /// parentheses, else at the end. `depth` carries the parentheses left open from one operand to
@@ -57,21 +56,6 @@ std::string_view WithoutComment(std::string_view line) {
 bool IsWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
          c == '?' || c == '.' || c == '#' || c == '@';
-}
-
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
-
-std::string_view NextWord(std::string_view& rest) {
-  rest = Trim(rest);
-  std::size_t end = 0;
-  while (end < rest.size() && !IsBlank(rest[end])) ++end;
-  std::string_view word = rest.substr(0, end);
-  rest.remove_prefix(end);
-  return word;
 }
 
 SourceLine SplitLine(std::string_view line) {

@@ -18,10 +18,6 @@ struct SourceLine {
 /// ending in ":". "name=value" counts as a label with the mnemonic "=".
 SourceLine SplitLine(std::string_view line);
 
-/// The text without blanks (spaces, tabs) at either end.
-std::string_view Trim(std::string_view text);
-/// The next word of `rest` (up to a blank), taken off its front.
-std::string_view NextWord(std::string_view& rest);
 /// Letters, digits and the characters the assembler allows in names.
 bool IsWordChar(char c);
 

@@ -11,12 +11,12 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/common/expression.h"
 #include "engine/common/file_reading.h"
 #include "engine/common/include_files.h"
 #include "engine/common/instruction_set.h"
 #include "engine/common/picas_lines.h"
 #include "engine/common/run_context.h"
-#include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_line.h"
 #include "engine/flow/flow_program.h"
 

@@ -4,8 +4,8 @@
 #include <cctype>
 #include <cstdio>
 
+#include "engine/common/expression.h"
 #include "engine/common/text.h"
-#include "engine/flow/flow_expression.h"
 #include "engine/flow/flow_line.h"
 
 namespace plindo {

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "engine/common/hierarchy.h"
+#include "engine/common/processor.h"
 #include "engine/common/warnings.h"
 #include "engine/common/worst_case.h"
+#include "engine/flow/flow_analysis.h"
 
 namespace plindo {
-
-struct RunResult;
 
 /// A line of a source file, counted from 1.
 struct ViewPlace {
@@ -59,9 +59,11 @@ struct CallGraphView {
   std::string stack_line;
 };
 
-/// The view of a run that made a hierarchy. With the classic analysis the depths are those
-/// of the tree: each level one call.
-CallGraphView ViewOf(const RunResult& result, const std::string& file);
+/// The view of an analysis that made a hierarchy: the flow analysis' graph where it ran, else
+/// the classic tree, whose depths are those of the tree (each level one call) against the
+/// limit of `processor`, the processor the run names.
+CallGraphView ViewOf(const Hierarchy& hierarchy, const Processor& processor,
+                     const std::optional<FlowAnalysis>& flow, const std::string& file);
 
 /// The name of a root's kind in the outputs: "main", "interrupt", "interrupt-low",
 /// "interrupt-high".

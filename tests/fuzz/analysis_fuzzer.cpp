@@ -65,10 +65,10 @@ using Files = std::map<std::string, std::string>;
 struct Project {
   Settings settings;
   bool mplab_project = false;  // /p is read as an MPLAB X project
-  std::size_t read_size = 0;  // 0: whole reads
-  std::string folder;         // as handed to the run
-  std::string chosen;         // the bare name of the chosen file
-  Files files;                // by absolute path
+  std::size_t read_size = 0;   // 0: whole reads
+  std::string folder;          // as handed to the run
+  std::string chosen;          // the bare name of the chosen file
+  Files files;                 // by absolute path
 };
 
 std::vector<std::string_view> Split(std::string_view bytes) {
@@ -314,7 +314,8 @@ void CheckOutputs(const Project& project, const Run& run) {
   if (run.result.outcome != RunOutcome::kTextOut && run.result.outcome != RunOutcome::kUpdated) {
     return;
   }
-  const CallGraphView view = ViewOf(run.result, "/p/" + project.chosen);
+  const CallGraphView view =
+      ViewOf(run.result.hierarchy, run.result.processor, run.result.flow, "/p/" + project.chosen);
   nlohmann::json json;
   try {
     json = nlohmann::json::parse(JsonOutput(view, run.result.hierarchy, run.result.warnings));

@@ -33,7 +33,8 @@ TEST_P(NamedProcessorTest, TheClassicStackLineNamesIt) {
   fixture.folder.Write("main.asm", c.head + kProgram);
   const RunResult result = fixture.Run("main.asm");
   ASSERT_EQ(result.outcome, RunOutcome::kTextOut);
-  const CallGraphView view = ViewOf(result, fixture.folder / "main.asm");
+  const CallGraphView view =
+      ViewOf(result.hierarchy, result.processor, result.flow, fixture.folder / "main.asm");
   EXPECT_EQ(view.stack_line, c.expected_line);
   EXPECT_EQ(view.processor.has_value(), c.expected_line.find("no processor") == std::string::npos);
 }

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 
 namespace plindo {
@@ -87,6 +88,56 @@ const Case kCases[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Rows, PicAsLinesTest, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+/// What a state holds beyond a fresh one, in a form that compares: macros, psects, the
+/// processor's family.
+std::string Summary(const PicAsState& state) {
+  const PicAsState fresh = StartPicAsState({});
+  std::map<std::string, std::string> items;
+  for (const auto& [name, macro] : state.defines) {
+    if (auto known = fresh.defines.find(name);
+        known != fresh.defines.end() && known->second.body == macro.body) {
+      continue;
+    }
+    items["#" + name] =
+        (macro.function_like ? "(" + std::to_string(macro.params.size()) + ")" : "") + macro.body;
+  }
+  for (const auto& [name, psect] : state.psects) {
+    items["psect " + name] = std::string(psect.code ? "code " : "data ") +
+                             (psect.base ? std::to_string(*psect.base) : "-");
+  }
+  std::string result = std::to_string(static_cast<int>(state.family));
+  for (const auto& [key, value] : items) result += "\n" + key + " " + value;
+  return result;
+}
+
+class ReadDefinitionsTest : public testing::TestWithParam<Case> {};
+
+// An include read for its definitions leaves the state as reading each of its lines does.
+TEST_P(ReadDefinitionsTest, LeavesTheStateAsReadingEveryLine) {
+  PicAsState read = StartPicAsState({});
+  PicAsLines lines(GetParam().source, read);
+  for (std::string_view line; lines.Next(line);) {
+  }
+  PicAsState skimmed = StartPicAsState({});
+  PicAsLines(GetParam().source, skimmed).ReadDefinitions();
+  EXPECT_EQ(Summary(skimmed), Summary(read));
+  EXPECT_EQ(Summary(skimmed), GetParam().engine);
+}
+
+const Case kDefinitionCases[] = {
+    {"DefineAndUndef", "#define A 1\n#define F(x) x+1\n#define B 2\n#undef B\n",
+     "0\n#A 1\n#F (1)x+1"},
+    {"PsectAndProcessorThroughMacros",
+     "#define SECTION psect vars,class=BANK0\n#define JOIN(a,b) a##b\n  SECTION\n"
+     "  JOIN(ps,ect) boot,class=CODE\n#if 0\n  psect never\n#endif\n"
+     "/* psect commented */\n  processor 16F877A\n  psect isrVec\n",
+     "3\n#BANKMASK (1)((x_)&0x7F)\n#JOIN (2)a##b\n#SECTION psect vars,class=BANK0\n"
+     "#bankmask (1)((x_)&0x7F)\npsect boot code -\npsect isrVec code 4\npsect vars data -"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Rows, ReadDefinitionsTest, testing::ValuesIn(kDefinitionCases),
                          [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 TEST(PicAsStateTest, SettingsDefineSymbolsAndPlacePsects) {

@@ -27,7 +27,8 @@ RunResult RunOn(AnalysisFixture& fixture, bool flow) {
 TEST(CallGraphViewTest, TheClassicStackLineTakesTheDepthsOfTheTree) {
   AnalysisFixture fixture;
   const RunResult result = RunOn(fixture, false);
-  const CallGraphView view = ViewOf(result, fixture.folder / "main.asm");
+  const CallGraphView view =
+      ViewOf(result.hierarchy, result.processor, result.flow, fixture.folder / "main.asm");
   EXPECT_EQ(view.stack_line,
             "Stack: mainline 2, lopriisr 1, hipriisr 0; worst case 2 + 1 + 1 + 1 + 0 = 5 of 31 "
             "(no processor named, PIC18 assumed)");
@@ -40,7 +41,8 @@ TEST(CallGraphViewTest, TheFlowStackLineIsTheOneAfterTheTree) {
   AnalysisFixture fixture;
   fixture.settings.sProcessor = "10f200";
   const RunResult result = RunOn(fixture, true);
-  const CallGraphView view = ViewOf(result, fixture.folder / "main.asm");
+  const CallGraphView view =
+      ViewOf(result.hierarchy, result.processor, result.flow, fixture.folder / "main.asm");
   ASSERT_EQ(result.hierarchy.notes.size(), 1u);
   EXPECT_EQ(view.stack_line, result.hierarchy.notes.front());
   EXPECT_NE(view.stack_line.find("of 2 (PIC10F200): over the limit"), std::string::npos)
@@ -62,11 +64,10 @@ class ClassicTreeTest : public ::testing::TestWithParam<TreeRow> {};
 
 TEST_P(ClassicTreeTest, DepthsCallsAndChainsComeFromEachRoutinesFirstPlace) {
   const TreeRow& row = GetParam();
-  RunResult result;
-  result.outcome = RunOutcome::kTextOut;
-  for (const auto& [name, level] : row.entries) result.hierarchy.entries.push_back({name, level});
-  for (std::size_t entry : row.roots) result.hierarchy.roots.push_back({RootKind::kMain, entry});
-  const CallGraphView view = ViewOf(result, "main.asm");
+  Hierarchy hierarchy;
+  for (const auto& [name, level] : row.entries) hierarchy.entries.push_back({name, level});
+  for (std::size_t entry : row.roots) hierarchy.roots.push_back({RootKind::kMain, entry});
+  const CallGraphView view = ViewOf(hierarchy, Processor(), std::nullopt, "main.asm");
   ASSERT_EQ(view.routines.size(), row.routines.size());
   for (std::size_t i = 0; i < row.routines.size(); ++i) {
     const auto& [name, depth, calls] = row.routines[i];

@@ -62,7 +62,7 @@ TEST_P(WrittenLinesTest, RoutinesAndWarningsNameTheLinesAsWritten) {
   }
   EXPECT_TRUE(warned);
   if (!c.flow) return;
-  const CallGraphView view = ViewOf(result, chosen);
+  const CallGraphView view = ViewOf(result.hierarchy, result.processor, result.flow, chosen);
   for (const ViewRoutine& routine : view.routines) {
     EXPECT_EQ(routine.line, LineStarting(written, routine.name + "\t")) << routine.name;
   }

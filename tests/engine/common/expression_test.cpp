@@ -1,4 +1,4 @@
-#include "engine/flow/flow_expression.h"
+#include "engine/common/expression.h"
 
 #include <gtest/gtest.h>
 

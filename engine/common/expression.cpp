@@ -1,4 +1,4 @@
-#include "engine/flow/flow_expression.h"
+#include "engine/common/expression.h"
 
 #include <cctype>
 #include <string>
