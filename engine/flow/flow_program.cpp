@@ -138,7 +138,10 @@ void ProgramReader::HandleLine(std::string_view line, int32_t file, int32_t numb
     AddLabel(split.label, file, number);
   }
   if (!instruction && HandleCondition(m, split.operands, file, number)) return;
-  if (!Active()) return;
+  if (!Active()) {
+    if (invocation_ < 0) program_.inactive_lines.push_back({file, number});
+    return;
+  }
   if (!instruction && HandleNonInstruction(split, m, file, number, depth)) return;
   if (word != nullptr && word->directive == Directive::kData) {
     AddData(split, word, file, number);

@@ -14,6 +14,7 @@
 #include "engine/common/processor.h"
 #include "engine/common/run_context.h"
 #include "engine/common/text_store.h"
+#include "engine/flow/flow_site.h"
 
 namespace plindo {
 
@@ -76,11 +77,9 @@ struct FlowProgram {
   /// Where each expansion of a macro invoked outside any macro body was invoked: the place
   /// in the text the user wrote that the statements of the expansion, and of the expansions
   /// inside it, stand for.
-  struct Invocation {
-    int32_t file = 0;
-    int32_t line = 0;
-  };
-  std::vector<Invocation> invocations;
+  std::vector<FlowSite> invocations;
+  /// The lines of the text that a condition leaves out, outside macros' expansions.
+  std::vector<FlowSite> inactive_lines;
   /// Labels that stand on data placed in program memory.
   std::unordered_set<std::string, StringHash, std::equal_to<>> data_labels;
   /// Text names of #define.

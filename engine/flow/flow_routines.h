@@ -1,23 +1,15 @@
 #pragma once
 
-#include <compare>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "engine/common/hierarchy.h"
+#include "engine/flow/flow_site.h"
 
 namespace plindo {
 
 enum class EdgeKind { kCall, kJump };
-
-/// A line of the text the user wrote: index into FlowProgram::files, line from 1.
-struct FlowSite {
-  int32_t file = 0;
-  int32_t line = 0;
-  friend bool operator==(const FlowSite&, const FlowSite&) = default;
-  friend auto operator<=>(const FlowSite&, const FlowSite&) = default;
-};
 
 struct FlowEdge {
   EdgeKind kind = EdgeKind::kCall;

@@ -540,9 +540,9 @@ INSTANTIATE_TEST_SUITE_P(
             "delay",
             {"24:27-32 2", "92:16-21 2", "94:16-21 2"},
             // The vectors' stubs are code the entry labels do not reach: routines of their own.
-            {{31, "stack 4 (unreached) · 0 callers"},
-             {35, "stack 0 (unreached) · 0 callers"},
-             {39, "stack 2 (unreached) · 0 callers"},
+            {{31, "stack 4 · 0 callers"},
+             {35, "stack 0 · 0 callers"},
+             {39, "stack 2 · 0 callers"},
              {45, "stack 4 · 1 caller"},
              {52, "stack 3 · 1 caller"},
              {63, "stack 0 · 1 caller"},

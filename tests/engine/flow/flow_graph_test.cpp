@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -148,6 +150,45 @@ INSTANTIATE_TEST_SUITE_P(
                   "work macro\n call b\n endm\nc work\n return\nb return\n",
                   "mainline: call a 2; call c 3\nc: call b 9\n"}),
     [](const testing::TestParamInfo<SitesCase>& info) { return info.param.name; });
+
+struct ReachCase {
+  const char* name;
+  std::string source;     // main.asm
+  std::string unreached;  // the routines no root reaches, by name in order
+};
+
+class FlowReachTest : public testing::TestWithParam<ReachCase> {};
+
+// With every label a routine, a vector's stub is where the processor enters, not code left over.
+TEST_P(FlowReachTest, VectorStubsAreReached) {
+  AnalysisFixture fixture;
+  fixture.settings.every_label_routine = true;
+  fixture.folder.Write("main.asm", GetParam().source);
+  const FlowProgram program = ReadFlowProgram(fixture.ctx, fixture.folder / "main.asm");
+  std::vector<std::string> unreached;
+  for (const FlowRoutine& routine : BuildFlowGraph(fixture.ctx, program).routines) {
+    if (!routine.reached) unreached.push_back(routine.name);
+  }
+  std::sort(unreached.begin(), unreached.end());
+  std::string text;
+  for (const std::string& name : unreached) text += (text.empty() ? "" : " ") + name;
+  EXPECT_EQ(text, GetParam().unreached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FlowReachTest,
+    testing::Values(
+        ReachCase{"LabelsAtTheVectors",
+                  " list p=18f452\n org 0\nstart goto mainline\n org 8\nhigh_stub goto isr\n"
+                  " org 0x40\nmainline call a\n bra mainline\nisr retfie\na return\n"
+                  "unused return\n",
+                  "unused"},
+        // A relocatable section's place is the linker's: a stub is known by its jump.
+        ReachCase{"AJumpToARootFromARelocatableSection",
+                  " list p=18f452\nvectors code\nresetVec goto mainline\nprog code\n"
+                  "mainline call a\n bra mainline\na return\nother goto a\nunused return\n",
+                  "other unused"}),
+    [](const testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
 
 }  // namespace
 }  // namespace plindo
