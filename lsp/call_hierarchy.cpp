@@ -86,7 +86,9 @@ json OutgoingCalls(const ProgramAnalysis& analysis, int32_t routine) {
   json calls = json::array();
   for (const FlowEdge& edge : RoutineOf(analysis, routine).edges) {
     json to = RoutineItem(analysis, edge.target);
-    to["detail"] = edge.kind == EdgeKind::kJump ? "goto" : "call";
+    to["detail"] = edge.kind == EdgeKind::kJump       ? "goto"
+                   : edge.kind == EdgeKind::kDeclared ? "fncall"
+                                                      : "call";
     calls.push_back(
         {{"to", std::move(to)}, {"fromRanges", FromRanges(analysis, routine, edge.target)}});
   }

@@ -25,6 +25,8 @@ class CallersBuilder {
       by_name_.emplace(routine.name, &routine);
       AddEdges(routine, routine.calls, routine.call_places, false);
       AddEdges(routine, routine.jumps, routine.jump_places, true);
+      // A call a pic-as FNCALL line declares calls all the same.
+      AddEdges(routine, routine.declared, routine.declared_places, false);
     }
   }
 

@@ -33,6 +33,23 @@
 namespace plindo {
 namespace {
 
+// The warnings' columns; the Line column's number and the times a row stands for, in its data.
+enum WarningColumn { kWarningFile, kWarningLine, kWarningText, kWarningKind };
+constexpr int kTimesRole = Qt::UserRole + 1;
+// What the warnings' filter looks in.
+constexpr int kFilteredColumns[] = {kWarningFile, kWarningText, kWarningKind};
+
+/// A row of the warnings list, sorted by its line as a number in the Line column.
+class WarningRow : public QTreeWidgetItem {
+ public:
+  using QTreeWidgetItem::QTreeWidgetItem;
+  bool operator<(const QTreeWidgetItem& other) const override {
+    if (treeWidget()->sortColumn() != kWarningLine) return QTreeWidgetItem::operator<(other);
+    return data(kWarningLine, Qt::UserRole).toLongLong() <
+           other.data(kWarningLine, Qt::UserRole).toLongLong();
+  }
+};
+
 constexpr char kTitle[] = "Hierarchy";
 const QSize kDefaultSize(760, 620);
 
@@ -185,13 +202,24 @@ QWidget* frmHierarchy::BuildWarnings() {
   lvwWarnings->setObjectName(QStringLiteral("lvwWarnings"));
   lvwWarnings->setRootIsDecorated(false);
   lvwWarnings->setUniformRowHeights(true);
-  lvwWarnings->setHeaderLabels(
-      {QStringLiteral("File"), QStringLiteral("Line"), QStringLiteral("Warning")});
+  lvwWarnings->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Line"),
+                                QStringLiteral("Warning"), QStringLiteral("Kind")});
+  // The engine's order until a column head is clicked.
+  lvwWarnings->header()->setSortIndicator(-1, Qt::AscendingOrder);
+  lvwWarnings->setSortingEnabled(true);
+  txtWarnings = new QLineEdit(box);
+  txtWarnings->setObjectName(QStringLiteral("txtWarnings"));
+  txtWarnings->setPlaceholderText(QStringLiteral("Filter warnings"));
+  txtWarnings->setClearButtonEnabled(true);
+  connect(txtWarnings, &QLineEdit::textChanged, this, &frmHierarchy::FilterWarnings);
   connect(lvwWarnings, &QTreeWidget::itemActivated, this,
           [this](const QTreeWidgetItem* item) { ShowSource(PlaceOfWarning(item)); });
   auto* layout = new QVBoxLayout(box);
   layout->setContentsMargins(0, 0, 0, 0);
-  layout->addWidget(lblWarnings);
+  auto* heading = new QHBoxLayout;
+  heading->addWidget(lblWarnings, 1);
+  heading->addWidget(txtWarnings, 1);
+  layout->addLayout(heading);
   layout->addWidget(lvwWarnings, 1);
   return box;
 }
@@ -259,7 +287,10 @@ void frmHierarchy::PlaceBesideOwner() {
   const int left = beside.left() - room.left();
   const int wanted = std::max(std::min(width(), std::max(right, left)), minimumSizeHint().width());
   resize(wanted, std::min(height(), room.height()));
-  move(right >= left ? beside.right() + 1 : std::max(room.left(), beside.left() - wanted),
+  // Where it fits on neither side it goes to the right, past the screen's edge rather than
+  // over the owner.
+  const bool to_right = right >= left || wanted > left;
+  move(to_right ? beside.right() + 1 : std::max(room.left(), beside.left() - wanted),
        std::clamp(beside.top(), room.top(), std::max(room.top(), room.bottom() - height())));
 }
 
@@ -328,31 +359,54 @@ void frmHierarchy::ShowWarnings() {
   const std::string folder = FolderOf(chosen_path_);
   // A warning met again (a macro expanded many times) is listed once, with its count.
   std::map<std::tuple<std::string, int64_t, std::string>, QTreeWidgetItem*> listed;
-  std::map<QTreeWidgetItem*, int> times;
+  // Rows are added unsorted, then put in the order the user chose.
+  lvwWarnings->setSortingEnabled(false);
   for (std::size_t i = 0; i < result_.warnings.size(); ++i) {
     const Warning& warning = result_.warnings[i];
     QTreeWidgetItem*& item = listed[{warning.file, warning.line, warning.message}];
     if (item != nullptr) {
-      item->setText(
-          2, QStringLiteral("%1  (%2 times)").arg(FromLatin1(warning.message)).arg(++times[item]));
+      const int times = item->data(kWarningText, kTimesRole).toInt() + 1;
+      item->setData(kWarningText, kTimesRole, times);
+      item->setText(kWarningText,
+                    QStringLiteral("%1  (%2 times)").arg(FromLatin1(warning.message)).arg(times));
       continue;
     }
-    item = new QTreeWidgetItem(lvwWarnings);
-    times[item] = 1;
-    item->setText(0, ShownPath(warning.file, folder));
-    item->setToolTip(0, PathText(warning.file));
-    if (warning.line > 0) item->setText(1, QString::number(warning.line));
-    item->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
-    item->setText(2, FromLatin1(warning.message));
-    item->setToolTip(2, FromLatin1(warning.message));
-    item->setData(0, Qt::UserRole, static_cast<int>(i));
+    item = new WarningRow(lvwWarnings);
+    item->setText(kWarningFile, ShownPath(warning.file, folder));
+    item->setToolTip(kWarningFile, PathText(warning.file));
+    if (warning.line > 0) item->setText(kWarningLine, QString::number(warning.line));
+    item->setData(kWarningLine, Qt::UserRole, static_cast<qlonglong>(warning.line));
+    item->setTextAlignment(kWarningLine, Qt::AlignRight | Qt::AlignVCenter);
+    item->setText(kWarningText, FromLatin1(warning.message));
+    item->setToolTip(kWarningText, FromLatin1(warning.message));
+    item->setData(kWarningText, kTimesRole, 1);
+    item->setText(kWarningKind, FromLatin1(warning.kind));
+    item->setData(kWarningFile, Qt::UserRole, static_cast<int>(i));
   }
-  const auto count = static_cast<int>(result_.warnings.size());
-  lblWarnings->setText(count == 0   ? QStringLiteral("No warnings")
-                       : count == 1 ? QStringLiteral("1 warning")
-                                    : QStringLiteral("%1 warnings").arg(count));
-  lvwWarnings->resizeColumnToContents(0);
-  lvwWarnings->resizeColumnToContents(1);
+  lvwWarnings->setSortingEnabled(true);
+  FilterWarnings();
+  lvwWarnings->resizeColumnToContents(kWarningFile);
+  lvwWarnings->resizeColumnToContents(kWarningLine);
+}
+
+void frmHierarchy::FilterWarnings() {
+  const QString text = txtWarnings->text().trimmed();
+  int shown = 0;
+  int all = 0;
+  for (int row = 0; row < lvwWarnings->topLevelItemCount(); ++row) {
+    QTreeWidgetItem* item = lvwWarnings->topLevelItem(row);
+    const bool holds = std::any_of(
+        std::begin(kFilteredColumns), std::end(kFilteredColumns),
+        [&](int column) { return item->text(column).contains(text, Qt::CaseInsensitive); });
+    item->setHidden(!holds);
+    const int times = item->data(kWarningText, kTimesRole).toInt();
+    all += times;
+    if (holds) shown += times;
+  }
+  const QString count = all == 0   ? QStringLiteral("No warnings")
+                        : all == 1 ? QStringLiteral("1 warning")
+                                   : QStringLiteral("%1 warnings").arg(all);
+  lblWarnings->setText(shown == all ? count : QStringLiteral("%1 of %2").arg(shown).arg(count));
 }
 
 void frmHierarchy::FilterChanged(const QString& text) {

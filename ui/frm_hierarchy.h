@@ -66,6 +66,9 @@ class frmHierarchy : public QWidget {
   void Refresh();
   void ShowStackLine();
   void ShowWarnings();
+  /// Shows the warnings that hold the filter's text in their file, kind or message, and how
+  /// many of them there are.
+  void FilterWarnings();
   void FilterChanged(const QString& text);
   void ExpandAll();
   void ExpandFirstLevels();
@@ -110,6 +113,7 @@ class frmHierarchy : public QWidget {
   QTreeWidget* twCallers;
   QSplitter* splResult;
   QLabel* lblWarnings;
+  QLineEdit* txtWarnings;
   QTreeWidget* lvwWarnings;
   SourcePane* srcView;
   QPushButton* cmdCopy;

@@ -1,9 +1,12 @@
 #include "ui/frm_main.h"
 
 #include <QDir>
+#include <QGridLayout>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QLayout>
 #include <QMenuBar>
+#include <initializer_list>
 
 #include "engine/common/errors.h"
 #include "engine/common/text.h"
@@ -37,6 +40,9 @@ std::string FinalStatus(const RunResult& result, const std::string& sFName) {
   return "  " + sFName + ": " + result.failure.reason;
 }
 
+// The height of the folder options' row under the lists, with its spacing.
+constexpr int kOptionsHeight = 24;
+
 // Added to the final status of a run that read the whole project of the file's folder.
 constexpr char kProjectNote[] = " (MPLAB X project)";
 
@@ -47,8 +53,7 @@ frmMain::frmMain(WindowServices services)
   setObjectName(QStringLiteral("frmMain"));
   setWindowTitle(QString::fromLatin1(kDesignTitle));
   setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
-                 Qt::MSWindowsFixedSizeDialogHint);
+                 Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   UseFormFont(this);
   setWindowIcon(QIcon(QStringLiteral(":/plindo.png")));
   BuildMenus();
@@ -106,31 +111,54 @@ void frmMain::ShowDialect(const std::string& dialect) {
 }
 
 void frmMain::BuildPickers() {
-  // The places are those of a 327 by 300 client area; the menu bar comes on top of it.
+  // The places of a 327 by 300 client area, kept as a layout, with the folder's options
+  // between the lists and the status line: the window starts with that look, at least that
+  // size, and a user may make it larger, the lists growing with it.
   auto* client = new QWidget(this);
-  client->setFixedSize(327, 300);
+  client->setMinimumSize(327, 300 + kOptionsHeight);
   setCentralWidget(client);
-  layout()->setSizeConstraint(QLayout::SetFixedSize);
 
   dirPath = new FolderPicker(client);
   dirPath->setObjectName(QStringLiteral("dirPath"));
-  dirPath->setGeometry(4, 8, 165, 246);
   drvPath = new DrivePicker(client);
   drvPath->setObjectName(QStringLiteral("drvPath"));
-  drvPath->setGeometry(4, 256, 165, 21);
   filASM = new FilePicker(client);
   filASM->setObjectName(QStringLiteral("filASM"));
-  filASM->setGeometry(176, 8, 145, 266);
+  fraFolder = new FolderOptions(client);
+  fraFolder->setObjectName(QStringLiteral("fraFolder"));
+  fraFolder->setFixedHeight(kOptionsHeight - 2);
   lblStatus = new QLabel(client);
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
-  lblStatus->setGeometry(4, 280, 321, 17);
   lblStatus->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  lblStatus->setFixedHeight(17);
+  // A long status text must not widen the window: the whole of it is in the tool tip.
+  lblStatus->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
   QFont bold = lblStatus->font();
   bold.setBold(true);
   lblStatus->setFont(bold);
+  // The columns keep the first look's proportions as the window grows, whatever width the
+  // lists would ask for themselves.
+  for (QWidget* picker : std::initializer_list<QWidget*>{dirPath, drvPath, filASM}) {
+    picker->setSizePolicy(QSizePolicy::Ignored, picker->sizePolicy().verticalPolicy());
+  }
+  auto* grid = new QGridLayout(client);
+  grid->setContentsMargins(4, 8, 2, 3);
+  grid->setHorizontalSpacing(7);
+  grid->setVerticalSpacing(2);
+  grid->addWidget(dirPath, 0, 0);
+  grid->addWidget(drvPath, 1, 0);
+  grid->addWidget(filASM, 0, 1, 2, 1);
+  grid->addWidget(fraFolder, 2, 0, 1, 2);
+  grid->addWidget(lblStatus, 3, 0, 1, 2);
+  grid->setRowStretch(0, 1);
+  grid->setColumnStretch(0, 165);
+  grid->setColumnStretch(1, 145);
+  grid->setColumnMinimumWidth(0, 165);
+  grid->setColumnMinimumWidth(1, 145);
 
   setTabOrder(drvPath, filASM);
   setTabOrder(filASM, dirPath);
+  setTabOrder(dirPath, fraFolder);
   drvPath->setFocus();
 
   ShowFolder(QDir::currentPath());
@@ -138,6 +166,7 @@ void frmMain::BuildPickers() {
   connect(dirPath, &FolderPicker::PathChanged, this, &frmMain::FolderChanged);
   connect(filASM, &FilePicker::FileChosen, this, &frmMain::RunFile);
   connect(filASM, &FilePicker::FocusLost, lblStatus, &QLabel::clear);
+  connect(fraFolder, &FolderOptions::Edited, this, &frmMain::KeepFolderOptions);
 }
 
 void frmMain::DriveChanged() {
@@ -148,7 +177,28 @@ void frmMain::DriveChanged() {
   drvPath->SelectDriveOf(filASM->Folder());
 }
 
-void frmMain::FolderChanged() { filASM->SetFolder(dirPath->Path()); }
+void frmMain::FolderChanged() {
+  filASM->SetFolder(dirPath->Path());
+  if (store_open_) fraFolder->Show(services_.settings.ReadFolder(filASM->Folder()));
+}
+
+void frmMain::KeepFolderOptions() {
+  const QString folder = filASM->Folder();
+  const FolderSettings shown = fraFolder->Shown();
+  if (store_open_ && shown != services_.settings.ReadFolder(folder)) {
+    services_.settings.WriteFolder(folder, shown);
+  }
+}
+
+void frmMain::UseFolderOptions(const std::string& sPath, Settings& run) const {
+  const FolderSettings shown = fraFolder->Shown();
+  if (!shown.processor.isEmpty()) run.sProcessor = PathBytes(shown.processor);
+  for (const QString& module : shown.modules) {
+    // A name without a folder is one of the chosen file's folder.
+    run.modules.push_back(QDir::isAbsolutePath(module) ? PathBytes(module)
+                                                       : JoinPath(sPath, PathBytes(module)));
+  }
+}
 
 void frmMain::RunFile(const QListWidgetItem* item) {
   settings_.bAutoUpdate = UpdateMenu->isChecked();
@@ -158,6 +208,7 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   const std::string sFName = PathBytes(item->text());
   // A project is read for this run only: its sources and options are never stored.
   Settings run = settings_;
+  UseFolderOptions(sPath, run);
   const bool project = IsMplabProjectFolder(files_, sPath);
   project_run_ = run.bFlowAnalysis && project;
   if (project_run_ && !ReadProject(sPath, sFName, run)) return;
@@ -166,7 +217,28 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   RunResult result = ProcessFile(ctx, services_.clipboard, sPath, sFName);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) ShowFailure(lblStatus->text());
+  const bool main_missing = result.outcome == RunOutcome::kMainNotFound;
+  const std::vector<std::string> candidates = result.entry_candidates;
   hierarchy_->SetRun(std::move(result), JoinPath(sPath, sFName));
+  if (main_missing && OfferMainLabel(candidates)) RunFile(item);
+}
+
+bool frmMain::OfferMainLabel(const std::vector<std::string>& candidates) {
+  if (candidates.empty()) return false;
+  QStringList labels;
+  for (const std::string& label : candidates) labels << FromLatin1(label);
+  QInputDialog dialog(this);
+  dialog.setObjectName(QStringLiteral("dlgMainLabel"));
+  dialog.setWindowTitle(QGuiApplication::applicationDisplayName());
+  dialog.setLabelText(QStringLiteral("No label \"%1\" was found. Labels that look like entry "
+                                     "points; run again from:")
+                          .arg(FromLatin1(settings_.sMainLabel)));
+  dialog.setComboBoxItems(labels);
+  dialog.setComboBoxEditable(false);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  // Source labels are compared lower-cased, as the special labels dialog keeps them.
+  settings_.sMainLabel = ToLowerAscii(ToLatin1(dialog.textValue()));
+  return true;
 }
 
 bool frmMain::ReadProject(const std::string& sPath, const std::string& sFName, Settings& run) {

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "ui/drive_picker.h"
 #include "ui/file_picker.h"
+#include "ui/folder_options.h"
 #include "ui/folder_picker.h"
 #include "ui/status_pacer.h"
 #include "ui/window_services.h"
@@ -64,6 +65,10 @@ class frmMain : public QMainWindow, public Host {
   void BringToFront(const QString& title);
   void DriveChanged();
   void FolderChanged();
+  /// Keeps what the folder options show for the folder shown.
+  void KeepFolderOptions();
+  /// Gives `run` the processor and modules the folder options show.
+  void UseFolderOptions(const std::string& sPath, Settings& run) const;
   void RunFile(const QListWidgetItem* item);
   /// Makes `run` read the MPLAB X project in sPath; false, after telling why, when it cannot
   /// be read.
@@ -72,6 +77,9 @@ class frmMain : public QMainWindow, public Host {
   /// project in sPath where the user names none.
   void UseProjectDevice(const std::string& sPath, Settings& run);
   void ShowFailure(const QString& status);
+  /// Where the main label is missing, offers the labels that look like entry points; the one
+  /// chosen becomes the main label, as in the special labels dialog. True when one was chosen.
+  bool OfferMainLabel(const std::vector<std::string>& candidates);
   void ShowLabels();
   void ShowIncludeFolders();
   void ShowAbout();
@@ -81,10 +89,14 @@ class frmMain : public QMainWindow, public Host {
   WindowServices services_;
   Settings settings_;
   RealFileSystem files_;
+  // The store may be read only after the single-instance check: until then the folder
+  // options show nothing.
+  bool store_open_ = false;
   bool project_run_ = false;  // the run under way reads the project of the file's folder
   FolderPicker* dirPath;
   DrivePicker* drvPath;
   FilePicker* filASM;
+  FolderOptions* fraFolder;
   QLabel* lblStatus;
   StatusPacer status_;
   QMenu* ConfigMenu;

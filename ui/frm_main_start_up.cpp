@@ -1,5 +1,6 @@
 #include <QCloseEvent>
 #include <QDir>
+#include <QScreen>
 
 #include "platform/mplab_path.h"
 #include "plindo/version.h"
@@ -17,6 +18,7 @@ bool frmMain::Load(const QString& sFolder) {
   // Until the check has passed nothing may touch the settings.
   if (!services_.instance.Claim(title)) return false;
   setWindowTitle(title);
+  store_open_ = true;
   const StoredSettings stored = services_.settings.Read();
   settings_ = stored.run;
   UpdateMenu->setChecked(settings_.bAutoUpdate);
@@ -24,6 +26,9 @@ bool frmMain::Load(const QString& sFolder) {
   ShowDialect(settings_.dialect);
   RestoreFolder(stored.sPath);
   if (!sFolder.isEmpty()) ShowFolder(sFolder);
+  fraFolder->Show(services_.settings.ReadFolder(filASM->Folder()));
+  // The first look is the smallest size, the 327 by 300 client area under the menu bar.
+  resize(StartSize(minimumSizeHint(), screen()->availableGeometry().size()));
   CenterOnScreen(this);
   return true;
 }
@@ -50,6 +55,7 @@ void frmMain::BringToFront(const QString& title) {
 void frmMain::closeEvent(QCloseEvent* event) {
   // The result window keeps its size and place as it goes with the program.
   hierarchy_->close();
+  KeepFolderOptions();
   StoredSettings stored{settings_, QDir::toNativeSeparators(filASM->Folder())};
   stored.run.bAutoUpdate = UpdateMenu->isChecked();
   stored.run.bFlowAnalysis = FlowMenu->isChecked();

@@ -2,6 +2,8 @@
 
 #include <QFile>
 #include <map>
+#include <utility>
+#include <vector>
 
 #include "engine/common/dialect.h"
 
@@ -12,6 +14,8 @@ constexpr char kApplication[] = "Tolvar";
 constexpr char kSection[] = "Config";
 // Text in base64, so that it reads the same in an INI file and in the registry.
 constexpr char kHierarchyWindowKey[] = "HierarchyWindow";
+// One entry per folder that keeps settings of its own: "path", "processor", "modules".
+constexpr char kFoldersArray[] = "Folders";
 // Set by the user in the store itself; the program only reads it.
 constexpr char kEditorCommandKey[] = "EditorCommand";
 
@@ -137,6 +141,46 @@ void SettingsStore::Write(const StoredSettings& settings) const {
   const std::unique_ptr<QSettings> store = Open();
   for (const Key& key : kKeys)
     store->setValue(QString::fromLatin1(key.name), key.to_text(settings));
+  store->sync();
+}
+
+FolderSettings SettingsStore::ReadFolder(const QString& folder) const {
+  const std::unique_ptr<QSettings> store = Open();
+  const int size = store->beginReadArray(QString::fromLatin1(kFoldersArray));
+  FolderSettings settings;
+  for (int i = 0; i < size; ++i) {
+    store->setArrayIndex(i);
+    if (store->value(QStringLiteral("path")).toString() != folder) continue;
+    settings.processor = store->value(QStringLiteral("processor")).toString().trimmed();
+    settings.modules = store->value(QStringLiteral("modules")).toStringList();
+  }
+  store->endArray();
+  return settings;
+}
+
+void SettingsStore::WriteFolder(const QString& folder, const FolderSettings& settings) const {
+  const std::unique_ptr<QSettings> store = Open();
+  const QString array = QString::fromLatin1(kFoldersArray);
+  std::vector<std::pair<QString, FolderSettings>> kept;
+  const int size = store->beginReadArray(array);
+  for (int i = 0; i < size; ++i) {
+    store->setArrayIndex(i);
+    const QString path = store->value(QStringLiteral("path")).toString();
+    if (path == folder) continue;
+    kept.emplace_back(path, FolderSettings{store->value(QStringLiteral("processor")).toString(),
+                                           store->value(QStringLiteral("modules")).toStringList()});
+  }
+  store->endArray();
+  if (settings != FolderSettings()) kept.emplace_back(folder, settings);
+  store->remove(array);
+  store->beginWriteArray(array, static_cast<int>(kept.size()));
+  for (int i = 0; i < static_cast<int>(kept.size()); ++i) {
+    store->setArrayIndex(i);
+    store->setValue(QStringLiteral("path"), kept[i].first);
+    store->setValue(QStringLiteral("processor"), kept[i].second.processor);
+    store->setValue(QStringLiteral("modules"), kept[i].second.modules);
+  }
+  store->endArray();
   store->sync();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QSettings>
 #include <QString>
+#include <QStringList>
 #include <memory>
 
 #include "engine/common/settings.h"
@@ -13,6 +14,16 @@ namespace plindo {
 struct StoredSettings {
   Settings run;
   QString sPath;
+};
+
+/// What the store keeps for one folder, under the names the command line's options and the
+/// language server's settings give them: the processor ("" for as the source names it) and
+/// the program's further modules, as the user wrote them (names in the folder, patterns or
+/// whole paths).
+struct FolderSettings {
+  QString processor;
+  QStringList modules;
+  bool operator==(const FolderSettings&) const = default;
 };
 
 /// The per-user store of application "Tolvar", section "Config". Nothing is opened before the
@@ -28,6 +39,11 @@ class SettingsStore {
   StoredSettings Read() const;
   /// Every key; a store that cannot be written is left as it was, without a word.
   void Write(const StoredSettings& settings) const;
+
+  /// The settings kept for `folder`; empty ones where none are kept.
+  FolderSettings ReadFolder(const QString& folder) const;
+  /// Keeps `settings` for `folder`; empty ones drop what was kept for it.
+  void WriteFolder(const QString& folder, const FolderSettings& settings) const;
 
   /// The size and place of the hierarchy window as QWidget::saveGeometry gave them; empty
   /// when none is kept. Kept apart from the run's settings, since only that window knows them.

@@ -3,12 +3,14 @@
 // ("include", "macro", "endm", "data", "symbol", "section", "other"); an instruction's is
 // "control" when it changes the flow of control, else "instruction". Words the assembler does
 // not reserve are left out: they are naming conventions, not keywords. The assembler's
-// pseudo-instructions follow as "pseudo-control" or "pseudo-instruction": a statement's word,
-// but a name in the first column is still a label.
+// pseudo-instructions and the words of the pic-as dialect follow as "pseudo-KIND": a statement's
+// word, but a name in the first column is still a label (an MPASM program may name a label
+// "opt" or "align"). A pic-as word has the kind of the word the engine reads it as.
 #include <cstdio>
 #include <string_view>
 
 #include "engine/common/instruction_set.h"
+#include "engine/common/picas_words.h"
 #include "engine/flow/flow_pseudo_instructions.h"
 
 namespace {
@@ -49,6 +51,10 @@ int main() {
   }
   for (const plindo::WordInfo& info : plindo::PseudoInstructionWords()) {
     Print("pseudo-", KindOf(info), info.word);
+  }
+  for (const plindo::PicAsWord& picas : plindo::PicAsWords()) {
+    const plindo::WordInfo* read_as = plindo::FindWord(picas.engine_word);
+    Print("pseudo-", read_as != nullptr ? KindOf(*read_as) : "other", picas.word);
   }
   return std::fflush(stdout) == 0 ? 0 : 1;
 }

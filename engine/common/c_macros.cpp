@@ -1,5 +1,6 @@
 #include "engine/common/c_macros.h"
 
+#include <array>
 #include <unordered_set>
 
 #include "engine/common/text.h"
@@ -11,6 +12,16 @@ namespace {
 constexpr std::size_t kMaxExpandedLine = 1 << 16;
 // Nesting of expansions deeper than this is taken for the same.
 constexpr int kMaxDepth = 64;
+
+// Looked up, as every character of every line is.
+constexpr std::array<bool, 256> kNameChars = [] {
+  std::array<bool, 256> table{};
+  for (int c = 0; c < 256; ++c) {
+    table[c] = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+               c == '_' || c == '?' || c == '$' || c == '.' || c == '@';
+  }
+  return table;
+}();
 
 bool StartsName(char c) { return IsCNameChar(c) && !(c >= '0' && c <= '9') && c != '.'; }
 
@@ -177,10 +188,7 @@ class Expander {
 
 }  // namespace
 
-bool IsCNameChar(char c) {
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
-         c == '?' || c == '$' || c == '.' || c == '@';
-}
+bool IsCNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)]; }
 
 std::optional<std::pair<std::string, CMacro>> ParseCMacroDefinition(std::string_view text) {
   text = Trim(text);

@@ -2,6 +2,7 @@
 
 #include "engine/common/errors.h"
 #include "engine/common/file_reading.h"
+#include "engine/common/source_kinds.h"
 #include "engine/common/text.h"
 
 namespace plindo {
@@ -51,7 +52,7 @@ bool IsPicAsLine(std::string_view line) {
 }
 
 std::optional<Dialect> GuessDialect(FileSystem& files, const std::string& path) {
-  if (path.ends_with(".S") || path.ends_with(".s")) return Dialect::kPicAs;
+  if (const std::optional<Dialect> named = DialectOfName(path)) return named;
   try {
     LineReader lines(files, path);
     std::string_view line;

@@ -19,6 +19,7 @@ struct HierarchyEntry {
   bool jump = false;  // reached by a jump rather than a call
   /// Its subtree stands in full higher up the tree, so this entry shows the name alone.
   bool shown_above = false;
+  bool declared = false;  // reached by a call a pic-as FNCALL line declares, not by code
 };
 
 enum class RootKind { kMain, kInterrupt, kInterruptLow, kInterruptHigh };

@@ -1,9 +1,9 @@
 #include "engine/common/picas_lines.h"
 
-#include <array>
 #include <cstdio>
 
 #include "engine/common/expression.h"
+#include "engine/common/picas_words.h"
 #include "engine/common/text.h"
 
 namespace plindo {
@@ -19,30 +19,6 @@ std::string Hex(int64_t value) {
   char text[24];
   std::snprintf(text, sizeof text, "0x%llX", static_cast<unsigned long long>(value));
   return text;
-}
-
-/// The words of the dialect that the engine knows under another name; "" for a directive
-/// that changes nothing the analyses look at.
-struct Rename {
-  std::string_view word;
-  std::string_view engine_word;
-};
-constexpr std::array kRenames{
-    Rename{"fcall", "call"}, Rename{"ljmp", "goto"}, Rename{"extrn", "extern"},
-    Rename{"ds", "res"},     Rename{"ddw", "dw"},    Rename{"elsif", "elif"},
-    Rename{"dabs", ""},      Rename{"dlabs", ""},    Rename{"signat", ""},
-    Rename{"fnsize", ""},    Rename{"fnaddr", ""},   Rename{"fnarg", ""},
-    Rename{"fnbreak", ""},   Rename{"fnconf", ""},   Rename{"fnindir", ""},
-    Rename{"asmopt", ""},    Rename{"opt", ""},      Rename{"title", ""},
-    Rename{"subtitle", ""},  Rename{"align", ""},    Rename{"pagelen", ""},
-    Rename{"pagewidth", ""},
-};
-
-const Rename* RenameOf(std::string_view lower) {
-  for (const Rename& rename : kRenames) {
-    if (rename.word == lower) return &rename;
-  }
-  return nullptr;
 }
 
 /// Linker classes of program memory; a psect of another class lies in data memory.
@@ -331,8 +307,13 @@ bool PicAsLines::Preprocess(std::string_view code) {
       state_.defines.erase(found);
     }
   } else if (directive == "include") {
+    // An operand in neither quotes nor angle brackets is a macro that gives the name.
+    std::string expanded;
+    if (!rest.empty() && rest.front() != '"' && rest.front() != '<') {
+      expanded = Trim(ExpandCMacros(rest, state_.defines));
+    }
     // <xc.inc> is the assembler's own: what it gives, the dialect knows already.
-    const std::string_view operand = rest;
+    const std::string_view operand = expanded.empty() ? rest : std::string_view(expanded);
     const bool assembler_header =
         operand.size() >= 8 && EqualsIgnoringCase(operand.substr(1, 6), "xc.inc");
     if (!assembler_header) {
@@ -358,12 +339,15 @@ void PicAsLines::Statement(std::string_view code) {
   if (label.empty() && !rest.empty()) {
     // "NAME EQU value", "NAME SET value" and "NAME MACRO args" in any column.
     std::string_view after = rest;
-    const std::string second = ToLowerAscii(NextWord(after));
-    if (second == "equ" || second == "set" || second == "macro") {
-      label = mnemonic;
-      lower = second;
-      mnemonic = lower;  // the word lives on in lower, not in this block's copy
-      rest = after;
+    const std::string_view second = NextWord(after);
+    for (std::string_view word : {"equ", "set", "macro"}) {
+      if (EqualsIgnoringCase(second, word)) {
+        label = mnemonic;
+        lower = word;
+        mnemonic = word;
+        rest = after;
+        break;
+      }
     }
   }
   if (lower == "psect") {
@@ -389,7 +373,7 @@ void PicAsLines::Statement(std::string_view code) {
       Record(state_, change);
     }
     Emit(label, mnemonic, rest);
-  } else if (const Rename* rename = RenameOf(lower)) {
+  } else if (const PicAsWord* rename = PicAsRenameOf(lower)) {
     Emit(label, rename->engine_word, rename->engine_word.empty() ? "" : rest);
   } else {
     Emit(label, mnemonic, rest);

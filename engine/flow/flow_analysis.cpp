@@ -21,7 +21,7 @@ class TreeBuilder {
   void AddTree(const FlowRoot& root) {
     hierarchy_.roots.push_back({root.kind, hierarchy_.entries.size()});
     ++root_;
-    Append(root.routine, 0, false, false);
+    Append(root.routine, 0, EdgeKind::kCall, false);
     Enter(root.routine);
     while (!stack_.empty()) {
       Frame& top = stack_.back();
@@ -38,7 +38,7 @@ class TreeBuilder {
       const bool on_path = on_path_[edge.target] != 0;
       const bool seen = !on_path && !graph_.routines[edge.target].edges.empty() &&
                         expanded_in_[edge.target] == root_;
-      Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind == EdgeKind::kJump, seen);
+      Append(edge.target, static_cast<int32_t>(stack_.size()), edge.kind, seen);
       if (!on_path && !seen) Enter(edge.target);
     }
   }
@@ -59,8 +59,9 @@ class TreeBuilder {
 
   // No limit on the entries: with each subtree shown once per root the tree grows with the
   // calls of the program, not with the paths through them.
-  void Append(int32_t routine, int32_t level, bool jump, bool seen) {
-    hierarchy_.entries.push_back({graph_.routines[routine].name, level, jump, seen});
+  void Append(int32_t routine, int32_t level, EdgeKind kind, bool seen) {
+    hierarchy_.entries.push_back({graph_.routines[routine].name, level, kind == EdgeKind::kJump,
+                                  seen, kind == EdgeKind::kDeclared});
   }
 
   const FlowGraph& graph_;

@@ -44,9 +44,9 @@ void ComputeDepths(FlowGraph& graph) {
       if (routine.calls_data || routine.reads_pc) depth = std::max(depth, 1);
       for (const FlowEdge& edge : routine.edges) {
         const FlowRoutine& target = graph.routines[edge.target];
-        const int step = edge.kind == EdgeKind::kCall ? 1 : 0;
+        const int step = edge.kind == EdgeKind::kJump ? 0 : 1;
         if (component_of[edge.target] == static_cast<int32_t>(c)) {
-          recursion = recursion || edge.kind == EdgeKind::kCall;
+          recursion = recursion || edge.kind != EdgeKind::kJump;
           continue;
         }
         depth = std::max(depth, step + target.depth);
@@ -106,7 +106,7 @@ std::vector<std::string> DeepestPath(const FlowGraph& graph, int32_t routine) {
     int32_t next = -1;
     for (const FlowEdge& edge : current.edges) {
       const FlowRoutine& target = graph.routines[edge.target];
-      const int reach = (edge.kind == EdgeKind::kCall ? 1 : 0) + target.depth;
+      const int reach = (edge.kind == EdgeKind::kJump ? 0 : 1) + target.depth;
       if (reach == current.depth && (!target.bounded || current.bounded)) {
         next = edge.target;
         break;

@@ -4,10 +4,13 @@
 #include <charconv>
 #include <functional>
 #include <tuple>
+#include <unordered_map>
+#include <utility>
 
 #include "engine/common/text.h"
 #include "engine/flow/flow_depth.h"
 #include "engine/flow/flow_line.h"
+#include "engine/flow/flow_roots.h"
 #include "engine/flow/flow_step.h"
 
 namespace plindo {
@@ -23,10 +26,11 @@ class GraphBuilder {
   }
 
   FlowGraph Build() {
-    FindRoots();
+    FindDeclaredLabels();
+    AddRoots();
     if (graph_.roots.empty()) {
       FlowGraph none;
-      none.entry_candidates = EntryCandidates();
+      none.entry_candidates = FindEntryCandidates();
       return none;
     }
     MarkReachable();
@@ -41,62 +45,6 @@ class GraphBuilder {
  private:
   const ChunkedList<FlowStatement>& Statements() const { return program_.statements; }
   int32_t End() const { return static_cast<int32_t>(program_.statements.size()); }
-
-  // --- Roots ---------------------------------------------------------------------------
-
-  /// The first label of a special name, compared as the dialog stores names: lower case.
-  int32_t LabelNamed(const std::string& lower_name) const {
-    for (int32_t i = 0; i < End(); ++i) {
-      const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kLabel && EqualsIgnoringCase(s.Name(), lower_name)) return i;
-    }
-    return kNowhere;
-  }
-
-  /// The start of a vector's routine: the target of the first instruction that org or a
-  /// CODE section places at `address` when that is a goto or bra, else that code itself,
-  /// from its label if it has one. Code further on, past a retfie, is not the vector's.
-  int32_t VectorCode(std::optional<int64_t> vector) const {
-    if (!vector) return kNowhere;
-    const int64_t address = *vector;
-    int32_t first = kNowhere;
-    for (int32_t i = 0; i + 1 < End() && first == kNowhere; ++i) {
-      const FlowStatement& s = Statements()[i];
-      if (s.kind == Kind::kSection && s.real_address && s.address == address) first = i + 1;
-    }
-    if (first == kNowhere) return kNowhere;
-    int32_t k = first;
-    while (k < End() && Statements()[k].kind == Kind::kLabel) ++k;
-    if (k == End() || Statements()[k].kind != Kind::kInstruction) return kNowhere;
-    const FlowStatement& s = Statements()[k];
-    if (s.word != nullptr && s.word->flow == Flow::kJump) {
-      return flow_steps_.LabelFor(k, FirstOperand(s.Operands()));
-    }
-    return first;
-  }
-
-  /// Whether a label stands where no code follows it, as one written just before an org.
-  bool NamesNoCode(int32_t label) const {
-    for (int32_t i = label + 1; i < End(); ++i) {
-      const Kind kind = Statements()[i].kind;
-      if (kind != Kind::kLabel) return kind == Kind::kSection;
-    }
-    return true;
-  }
-
-  /// The special label `lower_name`, else kNowhere; a label that names no code gives way to
-  /// the code at its vector, with a warning.
-  int32_t SpecialLabel(const std::string& lower_name, std::optional<int64_t> vector) {
-    const int32_t label = LabelNamed(lower_name);
-    if (label == kNowhere || !NamesNoCode(label)) return label;
-    const int32_t code = VectorCode(vector);
-    const FlowStatement& s = Statements()[label];
-    ctx_.Warn("label", program_.files[s.file], s.line,
-              "label " + std::string(s.Name()) + " names no code (an org follows it); " +
-                  (code == kNowhere ? "it is left out"
-                                    : "the code at " + HexAddress(*vector) + " is used"));
-    return code;
-  }
 
   /// A name as the user wrote it: a local label of a macro with the macro and the place of
   /// `where`, "again (wait, main.asm:4)".
@@ -116,57 +64,10 @@ class GraphBuilder {
     return ShownName(Statements()[label].Name(), label);
   }
 
-  void FindRoots() {
-    const Settings& settings = ctx_.settings;
-    const Settings defaults;
-    const Vectors& vectors = program_.processor.vectors;
-    int32_t main = SpecialLabel(settings.sMainLabel, vectors.reset);
-    if (main == kNowhere && !program_.end_label.empty()) {
-      main = SpecialLabel(ToLowerAscii(program_.end_label), vectors.reset);
+  void AddRoots() {
+    for (const RootStatement& root : FindRoots(ctx_, program_, flow_steps_)) {
+      graph_.roots.push_back({root.kind, RoutineAt(root.statement)});
     }
-    if (main == kNowhere) {
-      main = VectorCode(vectors.reset);
-      ctx_.Warn("label", program_.files[0], 0,
-                "main label " + settings.sMainLabel + " not found" +
-                    (main == kNowhere ? "" : "; the reset vector's target is used"));
-    }
-    if (main == kNowhere) return;
-    AddRoot(RootKind::kMain, main);
-    // The single-level or low-priority routine, whichever comes first, then the high one.
-    const bool two_levels = vectors.interrupt_low.has_value();
-    int32_t low =
-        SpecialLabel(settings.sIntLowLabel, two_levels ? vectors.interrupt_low : vectors.interrupt);
-    int32_t single = SpecialLabel(settings.sIntLabel, vectors.interrupt);
-    int32_t high = SpecialLabel(settings.sIntHighLabel, vectors.interrupt);
-    WarnIfGivenButMissing(settings.sIntLabel, defaults.sIntLabel, single);
-    WarnIfGivenButMissing(settings.sIntLowLabel, defaults.sIntLowLabel, low);
-    WarnIfGivenButMissing(settings.sIntHighLabel, defaults.sIntHighLabel, high);
-    if (low == kNowhere && single == kNowhere && high == kNowhere) {
-      if (two_levels) {
-        high = VectorCode(vectors.interrupt);
-        low = VectorCode(vectors.interrupt_low);
-        if (low == kNowhere) std::swap(low, single);
-      } else {
-        single = VectorCode(vectors.interrupt);
-      }
-    }
-    if (single != kNowhere && (low == kNowhere || single < low)) {
-      AddRoot(RootKind::kInterrupt, single);
-    } else if (low != kNowhere) {
-      AddRoot(RootKind::kInterruptLow, low);
-    }
-    if (high != kNowhere) AddRoot(RootKind::kInterruptHigh, high);
-  }
-
-  void WarnIfGivenButMissing(const std::string& name, const std::string& default_name,
-                             int32_t found) {
-    if (found == kNowhere && name != default_name) {
-      ctx_.Warn("label", program_.files[0], 0, "special label " + name + " not found");
-    }
-  }
-
-  void AddRoot(RootKind kind, int32_t statement) {
-    graph_.roots.push_back({kind, RoutineAt(statement)});
   }
 
   int32_t RoutineAt(int32_t statement) {
@@ -243,18 +144,21 @@ class GraphBuilder {
     std::vector<int32_t> stack;
     for (const FlowRoot& root : graph_.roots) stack.push_back(graph_.routines[root.routine].start);
     for (const std::string& entry : ctx_.settings.entries) {
-      const int32_t label = LabelNamed(entry);
+      const int32_t label = LabelNamed(program_, entry);
       if (label != kNowhere) stack.push_back(graph_.routines[RoutineAt(label)].start);
     }
+    // A routine FNROOT names is entered from outside, as an entry label is.
+    for (int32_t label : declared_roots_) stack.push_back(graph_.routines[RoutineAt(label)].start);
     for (int32_t start : stack) reached_[start] = true;
     MarkFrom(stack);
+    FollowDeclaredCalls();
     if (!ctx_.settings.every_label_routine) return;
     // The labels nothing reaches, each in the order of the text, start routines of their own;
     // what those reach is theirs, not the roots'.
     reached_by_roots_ = reached_;
     for (int32_t i = 0; i < End(); ++i) {
       const FlowStatement& s = Statements()[i];
-      if (s.kind != Kind::kLabel || reached_[i] || NamesNoCode(i) ||
+      if (s.kind != Kind::kLabel || reached_[i] || NamesNoCode(program_, i) ||
           program_.data_labels.count(s.Name()) != 0) {
         continue;
       }
@@ -339,9 +243,13 @@ class GraphBuilder {
     bool guessed = false;
     bool calls_data = false;
     bool reads_pc = false;
+    std::vector<std::pair<std::size_t, int32_t>> declared;
     while (!stack.empty()) {
       const int32_t n = stack.back();
       stack.pop_back();
+      if (auto found = declared_at_.find(n); found != declared_at_.end()) {
+        for (std::size_t index : found->second) declared.emplace_back(index, n);
+      }
       const Step& step = steps_[n];
       guessed = NoteGuess(n, step) || guessed;
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
@@ -377,6 +285,7 @@ class GraphBuilder {
       std::sort(edge.sites.begin(), edge.sites.end());
       edge.sites.erase(std::unique(edge.sites.begin(), edge.sites.end()), edge.sites.end());
     }
+    AddDeclaredEdges(routine, declared);
   }
 
   /// Notes what statement `n` leaves unknown that might hide a call, once for the statement;
@@ -413,25 +322,92 @@ class GraphBuilder {
     return {edge.position, edge.kind, graph_.routines[edge.target].start};
   }
 
-  // --- Without a main routine --------------------------------------------------------
+  // --- Declared calls (pic-as FNCALL and FNROOT) ---------------------------------------
 
-  /// Every code label starts a routine here. Those that no other routine calls, jumps or
-  /// runs on into and whose code calls others (also through the routines it jumps to) look
-  /// like entry points: up to five, in the order of the text.
-  std::vector<std::string> EntryCandidates() {
-    WalkFromEveryLabel();
-    ComputeDepths(graph_);
-    const std::vector<bool> reached = ReachedByOthers();
-    std::vector<std::string> candidates;
-    for (int32_t n = 0; n < End() && candidates.size() < 5; ++n) {
-      if (Statements()[n].kind != Kind::kLabel) continue;
-      const int32_t r = routine_of_[n];
-      const FlowRoutine& routine = graph_.routines[r];
-      if (!reached[r] && (routine.depth > 0 || !routine.bounded)) {
-        candidates.push_back(routine.name);
+  /// The labels the declarations name, found once: a program can declare hundreds.
+  void FindDeclaredLabels() {
+    if (program_.declared_calls.empty() && program_.declared_roots.empty()) return;
+    std::unordered_map<std::string, int32_t> labels;
+    for (int32_t i = 0; i < End(); ++i) {
+      const FlowStatement& s = Statements()[i];
+      if (s.kind == Kind::kLabel) labels.try_emplace(ToLowerAscii(s.Name()), i);
+    }
+    const auto label = [&labels](const std::string& name) {
+      auto found = labels.find(ToLowerAscii(name));
+      return found == labels.end() ? kNowhere : found->second;
+    };
+    for (std::size_t i = 0; i < program_.declared_calls.size(); ++i) {
+      const DeclaredCall& call = program_.declared_calls[i];
+      declared_callee_.push_back(label(call.callee));
+      declared_caller_.push_back(label(call.caller));
+      if (declared_caller_.back() != kNowhere) declared_at_[declared_caller_.back()].push_back(i);
+    }
+    declared_noted_.assign(program_.declared_calls.size(), false);
+    for (const std::string& root : program_.declared_roots) {
+      if (const int32_t found = label(root); found != kNowhere) declared_roots_.push_back(found);
+    }
+  }
+
+  /// The callees of declared calls whose callers are reached are reached too.
+  void FollowDeclaredCalls() {
+    for (bool more = true; more;) {
+      more = false;
+      for (std::size_t i = 0; i < declared_callee_.size(); ++i) {
+        const int32_t caller = declared_caller_[i];
+        const int32_t callee = declared_callee_[i];
+        if (caller == kNowhere || !reached_[caller] || callee == kNowhere || reached_[callee]) {
+          continue;
+        }
+        RoutineAt(callee);
+        reached_[callee] = true;
+        std::vector<int32_t> stack{callee};
+        MarkFrom(stack);
+        more = true;
       }
     }
-    return candidates;
+  }
+
+  /// The calls declared for the labels a walk met (index of the call, label), each where the
+  /// code shows no call or jump to the callee: after the edges the code shows, in the order
+  /// the declarations are read.
+  void AddDeclaredEdges(int32_t routine, std::vector<std::pair<std::size_t, int32_t>>& met) {
+    std::sort(met.begin(), met.end());
+    for (const auto& [index, label] : met) {
+      const DeclaredCall& call = program_.declared_calls[index];
+      const int32_t callee = declared_callee_[index];
+      int32_t target = kNowhere;
+      if (callee == kNowhere) {
+        target = UnknownRoutine(call.callee);
+        NoteUnknownDeclared(index);
+      } else if (reached_.empty() || reached_[callee]) {
+        target = RoutineAt(callee);
+      } else {
+        continue;
+      }
+      std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
+      const bool shown = std::any_of(edges.begin(), edges.end(),
+                                     [&](const FlowEdge& edge) { return edge.target == target; });
+      if (!shown) edges.push_back({EdgeKind::kDeclared, target, label, call.file, call.line});
+    }
+  }
+
+  /// A declared call of a label that exists nowhere, told once, as a call of one is.
+  void NoteUnknownDeclared(std::size_t index) {
+    if (declared_noted_[index]) return;
+    declared_noted_[index] = true;
+    const DeclaredCall& call = program_.declared_calls[index];
+    graph_.guesses.push_back({GuessKind::kCallOfUnknown, call.callee});
+    ctx_.Warn("target", program_.files[call.file], call.line,
+              "declared call of " + call.callee + ", which is defined nowhere");
+  }
+
+  // --- Without a main routine --------------------------------------------------------
+
+  /// Every code label starts a routine here; some of them look like entry points.
+  std::vector<std::string> FindEntryCandidates() {
+    WalkFromEveryLabel();
+    ComputeDepths(graph_);
+    return EntryCandidates(program_, graph_, routine_of_);
   }
 
   /// The routines of every label and call target, with their edges. This reads code that no
@@ -448,17 +424,6 @@ class GraphBuilder {
       if (graph_.routines[r].start >= 0) Walk(static_cast<int32_t>(r));
     }
     ctx_.warnings.resize(warnings);
-  }
-
-  /// For each routine, whether another one calls it or jumps or runs on into it.
-  std::vector<bool> ReachedByOthers() const {
-    std::vector<bool> reached(graph_.routines.size(), false);
-    for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
-      for (const FlowEdge& edge : graph_.routines[r].edges) {
-        if (edge.target != static_cast<int32_t>(r)) reached[edge.target] = true;
-      }
-    }
-    return reached;
   }
 
   void ListUnreached() {
@@ -488,6 +453,13 @@ class GraphBuilder {
   std::vector<Step> steps_;             // of every statement the roots reach
   std::vector<uint32_t> visited_;
   std::vector<bool> guessed_;  // per statement: its guess is noted
+  // Of each declared call (FlowProgram::declared_calls): the labels of its caller and callee
+  // (kNowhere where none is), whether a callee defined nowhere was noted.
+  std::vector<int32_t> declared_caller_;
+  std::vector<int32_t> declared_callee_;
+  std::vector<bool> declared_noted_;
+  std::unordered_map<int32_t, std::vector<std::size_t>> declared_at_;  // by the caller's label
+  std::vector<int32_t> declared_roots_;                                // the labels FNROOT names
   uint32_t stamp_ = 0;
 };
 

@@ -53,6 +53,15 @@ struct FlowStatement {
   bool plain = false;
 };
 
+/// A call that a pic-as FNCALL line declares (the call graph of compiled code): the caller
+/// calls the callee, whether or not its code shows the call.
+struct DeclaredCall {
+  std::string caller;
+  std::string callee;
+  int32_t file = 0;  // where the FNCALL line is written: index into FlowProgram::files
+  int32_t line = 0;
+};
+
 /// The program: every file read in place, macros expanded, conditions evaluated.
 struct FlowProgram {
   std::vector<std::string> files;  // index 0 is the chosen file
@@ -89,6 +98,10 @@ struct FlowProgram {
   bool holds_marker = false;  // whether the chosen file holds a marker line
   /// The label after a pic-as END, the entry point where no main label is found.
   std::string end_label;
+  /// The calls FNCALL lines declare, in the order read.
+  std::vector<DeclaredCall> declared_calls;
+  /// The routines FNROOT lines name: roots of a call graph, entered from outside.
+  std::vector<std::string> declared_roots;
 };
 
 /// Reads the chosen file at `chosen_path` as the assembler does: each include read in place

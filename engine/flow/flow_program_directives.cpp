@@ -150,7 +150,19 @@ bool ProgramReader::HandleDirective(const SourceLine& split, std::string_view m,
     ended_ = true;
     return true;
   }
-  if (file_picas_[file] && (m == "fncall" || m == "fnroot")) return true;
+  if (file_picas_[file] && m == "fncall") {
+    const std::vector<std::string_view> names = SplitOperands(split.operands);
+    if (names.size() == 2 && !names[0].empty() && !names[1].empty()) {
+      program_.declared_calls.push_back(
+          {std::string(names[0]), std::string(names[1]), file, number});
+    }
+    return true;
+  }
+  if (file_picas_[file] && m == "fnroot") {
+    const std::string_view name = Trim(split.operands);
+    if (!name.empty()) program_.declared_roots.emplace_back(name);
+    return true;
+  }
   if (m == "global") {
     for (std::string_view name : SplitOperands(split.operands)) {
       std::vector<int32_t>& modules = program_.globals[std::string(name)];

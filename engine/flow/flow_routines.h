@@ -9,7 +9,9 @@
 
 namespace plindo {
 
-enum class EdgeKind { kCall, kJump };
+/// kDeclared: a call a pic-as FNCALL line declares where the code shows none; it takes a
+/// level as a call does.
+enum class EdgeKind { kCall, kJump, kDeclared };
 
 struct FlowEdge {
   EdgeKind kind = EdgeKind::kCall;

@@ -71,8 +71,14 @@ void FillFlow(const FlowAnalysis& flow, CallGraphView& view) {
     }
     for (const FlowEdge& edge : routine.edges) {
       const bool call = edge.kind == EdgeKind::kCall;
-      (call ? view_routine.calls : view_routine.jumps).push_back(graph.routines[edge.target].name);
-      (call ? view_routine.call_places : view_routine.jump_places)
+      const bool jump = edge.kind == EdgeKind::kJump;
+      (call   ? view_routine.calls
+       : jump ? view_routine.jumps
+              : view_routine.declared)
+          .push_back(graph.routines[edge.target].name);
+      (call   ? view_routine.call_places
+       : jump ? view_routine.jump_places
+              : view_routine.declared_places)
           .push_back({flow.files[edge.file], edge.line});
     }
     view_routine.depth = routine.depth;

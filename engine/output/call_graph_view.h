@@ -26,10 +26,13 @@ struct ViewRoutine {
   int64_t line = 0;
   std::vector<std::string> calls;  // in the order of the tree
   std::vector<std::string> jumps;
-  /// Where each of `calls` and `jumps` is written, beside them; empty with the classic
-  /// analysis, which keeps no places.
+  /// The calls pic-as FNCALL lines declare where the code shows none.
+  std::vector<std::string> declared;
+  /// Where each of `calls`, `jumps` and `declared` is written, beside them; empty with the
+  /// classic analysis, which keeps no places.
   std::vector<ViewPlace> call_places;
   std::vector<ViewPlace> jump_places;
+  std::vector<ViewPlace> declared_places;
   int depth = 0;
   bool bounded = true;
 };

@@ -81,7 +81,8 @@ DotGraph DotGraphOf(const CallGraphView& view, const DotLimits& limits) {
     auto found = routines.find(name);
     if (found == routines.end()) continue;
     if (limits.depth && distance[name] >= *limits.depth) continue;
-    for (const auto* list : {&found->second->calls, &found->second->jumps}) {
+    for (const auto* list :
+         {&found->second->calls, &found->second->jumps, &found->second->declared}) {
       for (const std::string& target : *list) {
         if (distance.emplace(target, distance[name] + 1).second) queue.push_back(target);
       }
@@ -112,6 +113,10 @@ DotGraph DotGraphOf(const CallGraphView& view, const DotLimits& limits) {
     }
     for (const std::string& target : found->second->jumps) {
       dot += "  " + ids[name] + " -> " + ids[target] + " [style=dashed" +
+             (recursion.count({name, target}) != 0 ? ", color=red" : "") + "];\n";
+    }
+    for (const std::string& target : found->second->declared) {
+      dot += "  " + ids[name] + " -> " + ids[target] + " [style=dotted" +
              (recursion.count({name, target}) != 0 ? ", color=red" : "") + "];\n";
     }
   }

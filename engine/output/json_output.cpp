@@ -51,6 +51,8 @@ Json RoutineJson(const ViewRoutine& routine) {
   json["line"] = routine.line > 0 ? Json(routine.line) : Json(nullptr);
   json["calls"] = NameList(routine.calls);
   json["jumps"] = NameList(routine.jumps);
+  // Only where there are some, so that a program without FNCALL lines reads as before.
+  if (!routine.declared.empty()) json["declared"] = NameList(routine.declared);
   json["depth"] = routine.depth;
   json["bounded"] = routine.bounded;
   return json;
@@ -89,6 +91,7 @@ std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
     Json item = {{"name", NameText(entry.name)}, {"level", entry.level}, {"jump", entry.jump}};
     // Only where set, so that the classic tree, which has no such entries, reads as before.
     if (entry.shown_above) item["see_above"] = true;
+    if (entry.declared) item["declared"] = true;
     json["hierarchy"].push_back(std::move(item));
   }
   json["warnings"] = Json::array();

@@ -118,6 +118,8 @@ RunResult ProcessFile(RunContext& ctx, Clipboard& clipboard, const std::string& 
   ctx.sFName = sFName;
   ctx.Status(": Processing...");
   ctx.warnings.clear();
+  // A context may serve several runs, and the files may change between them.
+  ctx.preprocessed.clear();
   ctx.failed_in.clear();
   ctx.failed_at = 0;
   RunResult result;

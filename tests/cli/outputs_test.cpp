@@ -16,10 +16,24 @@ const std::string kProgram =
     "; program hierarchy\n list p=16f877a\nmainline call a\n call c\n goto mainline\n"
     "a call b\n goto c\nb return\nc return\n";
 
+// Two and three calls deep on a part with two stack levels.
+const std::string kTwoDeep =
+    " list p=10f200\nmainline call r1\n goto mainline\nr1 call r2\n retlw 0\nr2 retlw 0\n";
+const std::string kThreeDeep =
+    " list p=10f200\nmainline call r1\n goto mainline\nr1 call r2\n retlw 0\n"
+    "r2 call r3\n retlw 0\nr3 retlw 0\n";
+
 class OutputsTest : public testing::Test {
  protected:
   CliRun Run(const std::string& options) {
     return RunCliBinary(options + " " + (folder / "main.asm"));
+  }
+  /// The flow analysis's JSON of main.asm holding `source`.
+  Json FlowJson(const std::string& source) {
+    folder.Write("main.asm", source);
+    CliRun run = Run("--flow --format json");
+    EXPECT_EQ(run.exit_code, 0) << run.err;
+    return Json::parse(run.out);
   }
   TempFolder folder;
 };
@@ -55,12 +69,9 @@ TEST_F(OutputsTest, JsonOfTheFlowAnalysis) {
 // b's subtree stands in full below a, which runs on into it: the second b is marked, its
 // name stays the routine's.
 TEST_F(OutputsTest, JsonMarksAnEntryShownAbove) {
-  folder.Write("main.asm",
-               " list p=18f452\nmainline call a\n call b\n bra mainline\n"
-               "a call x\nb call y\n return\nx return\ny return\n");
-  CliRun run = Run("--flow --format json");
-  ASSERT_EQ(run.exit_code, 0) << run.err;
-  const Json json = Json::parse(run.out);
+  const Json json = FlowJson(
+      " list p=18f452\nmainline call a\n call b\n bra mainline\n"
+      "a call x\nb call y\n return\nx return\ny return\n");
   ASSERT_EQ(json["hierarchy"].size(), 6u);
   EXPECT_EQ(json["hierarchy"][3], (Json{{"name", "b"}, {"level", 2}, {"jump", true}}));
   EXPECT_EQ(json["hierarchy"][5],
@@ -98,6 +109,37 @@ TEST_F(OutputsTest, JsonOfTheClassicAnalysisUsesTheDepthsOfTheTree) {
   EXPECT_EQ(json["routines"][0]["calls"], (Json{"a", "c", "b"}));
 }
 
+struct LimitCase {
+  const char* name;
+  std::string options;
+  const std::string* source;
+  int depth;
+  int exit_code;  // of --max-stack auto
+};
+
+class JsonLimitTest : public OutputsTest, public testing::WithParamInterface<LimitCase> {};
+
+// The gate's verdict leaves the JSON whole, with the figures it was taken from.
+TEST_P(JsonLimitTest, TheWorstCaseAgainstABaselinePartsTwoLevels) {
+  folder.Write("main.asm", *GetParam().source);
+  CliRun run = Run(GetParam().options + " --format json --max-stack auto");
+  EXPECT_EQ(run.exit_code, GetParam().exit_code) << run.err;
+  const Json json = Json::parse(run.out);
+  EXPECT_EQ(json["stack_limit"], 2);
+  EXPECT_EQ(json["worst_case"]["depth"], GetParam().depth);
+  EXPECT_EQ(json["worst_case"]["bounded"], true);
+  EXPECT_EQ(json["roots"][0]["path"].size(), static_cast<std::size_t>(GetParam().depth) + 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, JsonLimitTest,
+                         testing::Values(LimitCase{"ClassicAtTheLimit", "", &kTwoDeep, 2, 0},
+                                         LimitCase{"ClassicOneOver", "", &kThreeDeep, 3, 5},
+                                         LimitCase{"FlowAtTheLimit", "--flow", &kTwoDeep, 2, 0},
+                                         LimitCase{"FlowOneOver", "--flow", &kThreeDeep, 3, 5}),
+                         [](const testing::TestParamInfo<LimitCase>& info) {
+                           return info.param.name;
+                         });
+
 TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   folder.Write("main.asm", kProgram);
   CliRun run = Run("--flow --format dot");
@@ -107,6 +149,24 @@ TEST_F(OutputsTest, DotMarksRootsAndJumpsAndStopsAtTheDepth) {
   EXPECT_NE(run.out.find("n1 -> n2 [style=dashed];"), std::string::npos) << run.out;
   CliRun shallow = Run("--flow --format dot --depth 1");
   EXPECT_EQ(shallow.out.find("label=\"b\\n"), std::string::npos) << shallow.out;
+}
+
+// A call a pic-as FNCALL line declares, where the code shows none, is an edge of its own kind.
+TEST_F(OutputsTest, DeclaredCallsAreMarkedInJsonAndDot) {
+  const Json json = FlowJson(
+      "#include <xc.inc>\n  PROCESSOR 18F452\npsect code\nmainline:\n  call a\n"
+      "  bra mainline\na:\n  return\nb:\n  return\n  FNCALL a,b\n");
+  ASSERT_EQ(json["routines"].size(), 3u);
+  EXPECT_EQ(json["routines"][1]["name"], "a");
+  EXPECT_EQ(json["routines"][1]["calls"], Json::array());
+  EXPECT_EQ(json["routines"][1]["declared"], (Json{"b"}));
+  EXPECT_FALSE(json["routines"][0].contains("declared"));
+  EXPECT_EQ(json["hierarchy"][2],
+            (Json{{"name", "b"}, {"level", 2}, {"jump", false}, {"declared", true}}));
+  EXPECT_EQ(json["worst_case"]["depth"], 2);
+  CliRun dot = Run("--flow --format dot");
+  ASSERT_EQ(dot.exit_code, 0) << dot.err;
+  EXPECT_NE(dot.out.find("n1 -> n2 [style=dotted];"), std::string::npos) << dot.out;
 }
 
 const std::string kMarker = "; program hierarchy\n";
@@ -202,6 +262,11 @@ TEST_F(OutputsTest, MaxStackIsAGate) {
            Case{"", deep, "--max-stack auto", 5, "passes the stack limit of 8"},
            Case{"--flow", deep, "--max-stack auto", 5, "passes the stack limit of 8"},
            Case{"", deep, "--max-stack 9", 0, ""},
+           // A baseline part's two levels: reached exactly, and passed by one.
+           Case{"", kTwoDeep, "--max-stack auto", 0, ""},
+           Case{"--flow", kTwoDeep, "--max-stack auto", 0, ""},
+           Case{"", kThreeDeep, "--max-stack auto", 5, "passes the stack limit of 2"},
+           Case{"--flow", kThreeDeep, "--max-stack auto", 5, "passes the stack limit of 2"},
            Case{"", unnamed, "--max-stack auto", 2, "--max-stack auto needs the processor"},
            Case{"--flow", unnamed, "--max-stack auto", 2, "--max-stack auto needs the processor"},
            Case{"", unnamed, "--processor 10f200 --max-stack auto", 0, ""},

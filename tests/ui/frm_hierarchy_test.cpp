@@ -6,6 +6,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -122,6 +123,8 @@ class FrmHierarchyTest : public QObject {
   void anEntryShownAboveIsMarkedNotNamed();
   void theWarningsAreListed();
   void aRepeatedWarningIsListedOnce();
+  void theWarningsSortAndFilter_data();
+  void theWarningsSortAndFilter();
   void theKeyboardReachesEveryPart();
   void theLinesAreThoseOfTheFileAsWritten();
   void theCallersViewLeadsUpToTheEntryLabels_data();
@@ -319,7 +322,7 @@ void FrmHierarchyTest::theTreeOpensTwoLevelsAndTheDeepestPaths() {
 
 void FrmHierarchyTest::openingAndFilteringCostLessThanTheRun() {
   // A tree of 500 routines, each calling two below it, each with a body of plain lines: a
-  // run reads 120,000 lines, the tree has about a thousand rows. What the window does with the
+  // run reads 300,000 lines, the tree has about a thousand rows. What the window does with the
   // rows must cost less than finding them; fitting the columns after every row opened made it
   // cost rows x rows.
   constexpr int kRoutines = 500;
@@ -329,7 +332,7 @@ void FrmHierarchyTest::openingAndFilteringCostLessThanTheRun() {
     for (int child : {2 * r, 2 * r + 1}) {
       if (child <= kRoutines) source += "\tcall\tr" + QByteArray::number(child) + "\n";
     }
-    for (int line = 0; line < 240; ++line) source += "\tnop\n";
+    for (int line = 0; line < 600; ++line) source += "\tnop\n";
     source += "\treturn\n";
   }
   const QString folder = Project(source);
@@ -540,8 +543,16 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
         QStringLiteral("a%1\n\tcall\ta%2\n\treturn\n").arg(level).arg(level + 1).toLatin1();
   }
   nine_deep += "a9\n\treturn\n";
+  const QByteArray two_deep =
+      "mainline\n\tcall\ta1\n\tgoto\tmainline\na1\n\tcall\ta2\n\treturn\na2\n\treturn\n";
   QTest::newRow("within the limit") << kDeepProgram << true << "18f452"
                                     << "Stack: mainline 3; worst case 3 of 31 (PIC18F452)" << false;
+  QTest::newRow("at a baseline part's two levels")
+      << two_deep << true << "10f200"
+      << "Stack: mainline 2; worst case 2 of 2 (PIC10F200)" << false;
+  QTest::newRow("classic, at a baseline part's two levels")
+      << two_deep << false << "10f200"
+      << "Stack: mainline 2; worst case 2 of 2 (PIC10F200)" << false;
   QTest::newRow("over a baseline part's two levels")
       << kDeepProgram << true << "10f200"
       << "Stack: mainline 3; worst case 3 of 2 (PIC10F200): over the limit" << true;
@@ -643,6 +654,52 @@ void FrmHierarchyTest::aRepeatedWarningIsListedOnce() {
   QCOMPARE(rows.size(), 1);
   QVERIFY2(rows.front().endsWith(QStringLiteral("(3 times)")), qPrintable(rows.front()));
   QCOMPARE(Child<QLabel>("lblWarnings")->text(), QStringLiteral("3 warnings"));
+}
+
+void FrmHierarchyTest::theWarningsSortAndFilter_data() {
+  QTest::addColumn<int>("column");  // the column head clicked, -1 for none
+  QTest::addColumn<QString>("filter");
+  QTest::addColumn<QStringList>("rows");  // line|kind of the rows shown, in order
+  QTest::addColumn<QString>("count");
+  const QStringList engine_order = {"3|condition", "2|target", "|processor"};
+  QTest::newRow("as the engine tells") << -1 << "" << engine_order << "3 warnings";
+  QTest::newRow("by line, as numbers")
+      << 1 << "" << QStringList{"|processor", "2|target", "3|condition"} << "3 warnings";
+  QTest::newRow("by kind") << 3 << "" << QStringList{"3|condition", "|processor", "2|target"}
+                           << "3 warnings";
+  QTest::newRow("by file: all in one") << 0 << "" << engine_order << "3 warnings";
+  QTest::newRow("filter on the kind")
+      << -1 << "PROCESSOR" << QStringList{"|processor"} << "1 of 3 warnings";
+  QTest::newRow("filter on the text")
+      << 1 << "nowhere" << QStringList{"2|target"} << "1 of 3 warnings";
+  QTest::newRow("filter on the file") << -1 << "main.asm" << engine_order << "3 warnings";
+  QTest::newRow("nothing holds it") << -1 << "xyz" << QStringList() << "0 of 3 warnings";
+}
+
+void FrmHierarchyTest::theWarningsSortAndFilter() {
+  QFETCH(int, column);
+  QFETCH(QString, filter);
+  QFETCH(QStringList, rows);
+  QFETCH(QString, count);
+  Run(Project(kWarnedProgram), true);
+  ShowWindow();
+  auto* warnings = Child<QTreeWidget>("lvwWarnings");
+  if (column >= 0) {
+    const QHeaderView* header = warnings->header();
+    QTest::mouseClick(
+        header->viewport(), Qt::LeftButton, {},
+        QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+               header->height() / 2));
+  }
+  QTest::keyClicks(Child<QLineEdit>("txtWarnings"), filter);
+
+  QStringList shown;
+  for (int row = 0; row < warnings->topLevelItemCount(); ++row) {
+    const QTreeWidgetItem* item = warnings->topLevelItem(row);
+    if (!item->isHidden()) shown << item->text(1) + '|' + item->text(3);
+  }
+  QCOMPARE(shown, rows);
+  QCOMPARE(Child<QLabel>("lblWarnings")->text(), count);
 }
 
 void FrmHierarchyTest::theKeyboardReachesEveryPart() {

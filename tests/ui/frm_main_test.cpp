@@ -6,7 +6,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QInputDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QSettings>
 #include <QStorageInfo>
@@ -18,6 +20,7 @@
 #include "platform/mplab_path.h"
 #include "tests/support/fake_host.h"
 #include "tests/ui/ui_test_support.h"
+#include "ui/center_on_screen.h"
 #include "ui/latin1.h"
 
 namespace plindo {
@@ -82,7 +85,9 @@ class FrmMainTest : public QObject {
   void startUpRestoresTheStoredFolder();
   void aStoredFolderThatIsGoneLeavesThePickersAlone();
   void aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone();
-  void theWindowIsFixedWithItsMenusAndTabOrder();
+  void theWindowGrowsWithItsMenusAndTabOrder();
+  void theWindowStartsOnTheScreensFreeArea_data();
+  void theWindowStartsOnTheScreensFreeArea();
   void theMenusOpenTheDialogsAndToggleAutoUpdate();
   void theFilePickerShowsAsmFilesInAnyCase();
   void theDrivePickerListsTheRootFirstAndOpensADrive();
@@ -95,6 +100,10 @@ class FrmMainTest : public QObject {
   void flowAnalysisTickedAddsTheStackLine();
   void theStartUpOptionTicksFlowAnalysis();
   void theDialectChoiceIsStored();
+  void aMissingMainLabelOffersTheEntryPoints_data();
+  void aMissingMainLabelOffersTheEntryPoints();
+  void theFolderOptionsAreKeptPerFolderAndRead_data();
+  void theFolderOptionsAreKeptPerFolderAndRead();
   void anIncludeIsFoundThroughTheStoredFolders_data();
   void anIncludeIsFoundThroughTheStoredFolders();
   void aProjectFolderIsReadWithFlowAnalysis_data();
@@ -243,13 +252,32 @@ void FrmMainTest::aSecondInstanceRaisesTheFirstAndLeavesTheStoreAlone() {
   QCOMPARE(desktop_->StoreBytes(), store_before);
 }
 
-void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
+void FrmMainTest::theWindowGrowsWithItsMenusAndTabOrder() {
   frmMain& window = OpenWindow();
 
-  QCOMPARE(window.centralWidget()->size(), QSize(327, 300));
-  QCOMPARE(window.minimumSize(), window.maximumSize());
+  // At least the 327 by 300 box it was; larger, the lists and the status line grow with it.
+  // The folder options' row comes between the lists and the status line.
+  QCOMPARE(window.centralWidget()->minimumSize(), QSize(327, 324));
+  QVERIFY(window.centralWidget()->width() >= 327 && window.centralWidget()->height() >= 324);
+  QVERIFY(window.minimumSize() != window.maximumSize());
   QVERIFY(!(window.windowFlags() & Qt::WindowMinimizeButtonHint));
   QVERIFY(!(window.windowFlags() & Qt::WindowMaximizeButtonHint));
+  auto* files = Child<QWidget>("filASM");
+  auto* folders = Child<QWidget>("dirPath");
+  auto* status_line = Child<QLabel>("lblStatus");
+  window.resize(1000, 650);
+  QTRY_COMPARE(window.centralWidget()->width(), 1000);
+  QVERIFY(files->width() > 300 && files->height() > 450);
+  QVERIFY(folders->width() > 300 && folders->height() > 400);
+  // The columns keep the first look's 165 to 145.
+  QVERIFY(qAbs(folders->width() * 145 - files->width() * 165) < 165 * 8);
+  QVERIFY(status_line->width() > 950);
+  // A long status text leaves the width alone.
+  status_line->setText(QString(400, QLatin1Char('x')));
+  window.resize(400, 350);
+  QTRY_COMPARE(window.centralWidget()->width(), 400);
+  QCOMPARE(status_line->geometry().right() < window.centralWidget()->width(), true);
+  status_line->clear();
 
   auto* config = Child<QMenu>("ConfigMenu");
   QCOMPARE(config->title(), QStringLiteral("&Config"));
@@ -281,6 +309,32 @@ void FrmMainTest::theWindowIsFixedWithItsMenusAndTabOrder() {
   QCOMPARE(QApplication::focusWidget(), Child<QWidget>("filASM"));
   QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
   QCOMPARE(QApplication::focusWidget(), Child<QWidget>("dirPath"));
+}
+
+void FrmMainTest::theWindowStartsOnTheScreensFreeArea_data() {
+  QTest::addColumn<QRect>("room");
+  QTest::addColumn<QSize>("size");
+  QTest::addColumn<QPoint>("place");
+  // The first look is 327 by 318 with its menu bar.
+  QTest::newRow("small screen: first look, centred")
+      << QRect(0, 0, 640, 480) << QSize(327, 318) << QPoint(156, 81);
+  QTest::newRow("large screen: a share of it")
+      << QRect(0, 0, 1600, 1000) << QSize(480, 450) << QPoint(560, 275);
+  QTest::newRow("free area beside a panel")
+      << QRect(64, 30, 1216, 994) << QSize(364, 447) << QPoint(490, 303);
+  QTest::newRow("screen smaller than the first look")
+      << QRect(10, 20, 300, 200) << QSize(300, 200) << QPoint(10, 20);
+}
+
+void FrmMainTest::theWindowStartsOnTheScreensFreeArea() {
+  QFETCH(QRect, room);
+  QFETCH(QSize, size);
+  QFETCH(QPoint, place);
+  const QSize start = StartSize(QSize(327, 318), room.size());
+  QCOMPARE(start, size);
+  QCOMPARE(CentredPlace(QRect(QPoint(), start), room), place);
+  // A frame larger than the free area keeps its title bar on it.
+  QCOMPARE(CentredPlace(QRect(0, 0, 2000, 2000), room), room.topLeft());
 }
 
 void FrmMainTest::theMenusOpenTheDialogsAndToggleAutoUpdate() {
@@ -478,6 +532,102 @@ void FrmMainTest::flowAnalysisTickedAddsTheStackLine() {
   window.close();
   QSettings store(desktop_->store_file, QSettings::IniFormat);
   QCOMPARE(store.value(QStringLiteral("Config/FlowAnalysis")).toString(), QStringLiteral("True"));
+}
+
+void FrmMainTest::theFolderOptionsAreKeptPerFolderAndRead_data() {
+  QTest::addColumn<QString>("processor");
+  QTest::addColumn<QString>("modules");
+  QTest::addColumn<QString>("stack");
+  QTest::newRow("processor") << "18f452"
+                             << ""
+                             << "worst case 1 of 31 (PIC18F452)";
+  QTest::newRow("a module") << ""
+                            << " lib.asm ;"
+                            << "worst case 1 of 31 " + kNoProcessor;
+  QTest::newRow("both, a module by its whole path") << "18F4550"
+                                                    << "{folder}/lib.asm"
+                                                    << "worst case 1 of 31 (PIC18F4550)";
+}
+
+void FrmMainTest::theFolderOptionsAreKeptPerFolderAndRead() {
+  QFETCH(QString, processor);
+  QFETCH(QString, modules);
+  QFETCH(QString, stack);
+  // init is the module's where there is one.
+  const QByteArray start = "mainline\tcall\tinit\n\tbra\tmainline\n";
+  const QString folder =
+      Project(modules.isEmpty() ? start + "init\treturn\n" : "\textern\tinit\n" + start);
+  WriteFile(folder, QStringLiteral("lib.asm"), "\tglobal\tinit\ninit\treturn\n");
+  modules.replace(QStringLiteral("{folder}"), folder);
+  const QString other = desktop_->folder.filePath(QStringLiteral("other"));
+  QDir().mkpath(other);
+  frmMain& window = OpenWindow(folder);
+  Child<QAction>("FlowMenu")->setChecked(true);
+  auto* processor_field = Child<QLineEdit>("txtProcessor");
+  auto* modules_field = Child<QLineEdit>("txtModules");
+  QVERIFY(processor_field->text().isEmpty() && modules_field->text().isEmpty());
+  for (const auto& [field, text] :
+       {std::pair{processor_field, processor}, std::pair{modules_field, modules}}) {
+    field->setFocus();
+    QTest::keyClicks(field, text);
+    QTest::keyClick(field, Qt::Key_Return);
+  }
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+  QCOMPARE(QGuiApplication::clipboard()->text(), kHierarchy +
+                                                     QStringLiteral("; Stack: mainline 1; ") +
+                                                     stack + (stack.endsWith('\n') ? "" : "\n"));
+  const QStringList kept =
+      modules.isEmpty() ? QStringList() : QStringList{modules.remove(';').trimmed()};
+  QCOMPARE(desktop_->settings.ReadFolder(folder), (FolderSettings{processor, kept}));
+
+  // Another folder keeps none; the first one's come back with it.
+  Child<FolderPicker>("dirPath")->SetPath(other);
+  QCOMPARE(processor_field->text(), QString());
+  QCOMPARE(modules_field->text(), QString());
+  Child<FolderPicker>("dirPath")->SetPath(folder);
+  QCOMPARE(processor_field->text(), processor);
+  QCOMPARE(modules_field->text(), kept.join(';'));
+  QCOMPARE(desktop_->settings.ReadFolder(other), FolderSettings());
+  window.close();
+}
+
+void FrmMainTest::aMissingMainLabelOffersTheEntryPoints_data() {
+  QTest::addColumn<bool>("chosen");
+  QTest::addColumn<QString>("clipboard");
+  QTest::addColumn<QString>("main");
+  QTest::addColumn<QString>("status");
+  QTest::newRow("one chosen: run again from it")
+      << true << "; Start\n;   init\n"
+      << "start"
+      << "  main.asm: Program Hierarchy Copied to Clipboard!";
+  QTest::newRow("none chosen") << false << ""
+                               << "mainline"
+                               << "  main.asm: Terminated, Main not found!";
+}
+
+void FrmMainTest::aMissingMainLabelOffersTheEntryPoints() {
+  QFETCH(bool, chosen);
+  QFETCH(QString, clipboard);
+  QFETCH(QString, main);
+  QFETCH(QString, status);
+  frmMain& window = OpenWindow(Project("Start\tcall\tinit\n\tbra\tStart\ninit\treturn\n"));
+  QGuiApplication::clipboard()->clear();
+  QStringList offered;
+  OnNextModal([&](QWidget* modal) {
+    auto* dialog = qobject_cast<QInputDialog*>(modal);
+    QVERIFY(dialog != nullptr);
+    QVERIFY(dialog->labelText().contains(QStringLiteral("\"mainline\"")));
+    offered = dialog->comboBoxItems();
+    chosen ? dialog->accept() : dialog->reject();
+  });
+
+  DoubleClickFile(QStringLiteral("main.asm"));
+
+  QCOMPARE(offered, QStringList{QStringLiteral("Start")});
+  QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
+  QCOMPARE(QString::fromStdString(window.RunSettings().sMainLabel), main);
+  QCOMPARE(Child<QLabel>("lblStatus")->text(), status);
 }
 
 void FrmMainTest::theDialectChoiceIsStored() {

@@ -13,13 +13,15 @@ from Xlib.ext import xtest
 
 from close_window import ask_to_close, wait_for_window
 
-# The file list's first row, from the bottom left of the window's fixed 327 by 300 client
-# area (the menu bar above it may be of any height).
-CLIENT_HEIGHT = 300
-FIRST_FILE = (176 + 30, 8 + 8)
-# A row of the result window's tree at its first size, from its top left: below the stack line,
-# the tabs, the filter and the column heads, among the rows of the first two levels.
-A_ROUTINE = (60, 190)
+# The file list's first row, from the top right of the client area under the menu bar. At its
+# smallest the client area is 327 by 324 and the list spans 176 to 321 from its left, 8 down;
+# a larger window widens the list, its right edge staying as near the window's.
+CLIENT_HEIGHT = 324
+FIRST_FILE = (327 - 176 - 30, 8 + 8)
+# A row of the result window's tree at its first size, from its top left: below the stack line
+# (one or two lines), the tabs, the filter and the column heads, among the rows of the first
+# levels, right of their branch marks (a double-click there opens or closes the branch).
+A_ROUTINE = (120, 190)
 
 
 def click(d, x, y, times=1):
@@ -56,7 +58,15 @@ def main():
     time.sleep(0.5)  # until the window has taken its place
     size = window.get_geometry()
     left, top = top_left(d, window)
-    click(d, left + FIRST_FILE[0], top + size.height - CLIENT_HEIGHT + FIRST_FILE[1])
+    screen = d.screen()
+    if (left < 0 or top < 0 or left + size.width > screen.width_in_pixels
+            or top + size.height > screen.height_in_pixels):
+        print(f"the main window starts off the screen: {size.width}x{size.height}"
+              f"+{left}+{top}", file=sys.stderr)
+        return 1
+    # The smallest height is that of the menu bar and the client area.
+    menu_bar = window.get_wm_normal_hints().min_height - CLIENT_HEIGHT
+    click(d, left + size.width - FIRST_FILE[0], top + menu_bar + FIRST_FILE[1])
     press(d, "Return")
     time.sleep(0.5)
     press(d, "Control_L", "h")

@@ -234,6 +234,7 @@ const examples: Record<string, Row[]> = {
       expect: [
         ['command', label],
         [':', colon],
+        ['DS', directive],
         ['1', anyNumber],
         ['the command being run', lineComment],
       ],
@@ -335,6 +336,17 @@ const notations: Row[] = [
   { line: '        setc', expect: [['setc', instruction]], absent: [macroCall] },
   { line: '        movfw   count', expect: [['movfw', instruction]], absent: [macroCall] },
   { line: '        tstf    count', expect: [['tstf', instruction]], absent: [macroCall] },
+  // The pic-as dialect's words: its directives, and its calls and jumps.
+  { line: '        DABS    1,0x20,2', expect: [['DABS', directive]], absent: [macroCall] },
+  { line: '        DDW     0x12345678', expect: [['DDW', directive]], absent: [macroCall] },
+  { line: '        FNCALL  _main,_init', expect: [['FNCALL', directive]], absent: [macroCall] },
+  { line: '        FNROOT  _main', expect: [['FNROOT', directive]], absent: [macroCall] },
+  { line: '        REPT    4', expect: [['REPT', directive]], absent: [macroCall] },
+  { line: '        IRPC    c,abc', expect: [['IRPC', directive]], absent: [macroCall] },
+  { line: '        FCALL   init', expect: [['FCALL', control]], absent: [macroCall] },
+  { line: '        LJMP    main', expect: [['LJMP', control]], absent: [macroCall] },
+  // A pic-as word is no keyword in the first column: MPASM may name a label after it.
+  { line: 'opt     nop', expect: [['opt', label], ['nop', instruction]] },
   // An indented label needs its colon.
   {
     line: '   again: decfsz count, F',

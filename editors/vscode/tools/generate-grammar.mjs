@@ -17,9 +17,9 @@ const nameStart = 'A-Za-z_.?@#';
 const nameChars = 'A-Za-z0-9_.?@#$';
 const directiveKinds = ['include', 'macro', 'endm', 'data', 'symbol', 'section', 'other'];
 const instructionKinds = ['control', 'instruction'];
-// The assembler's pseudo-instructions: coloured as instructions, but not reserved in the first
-// column, where a name is a label.
-const pseudoKinds = instructionKinds.map((kind) => `pseudo-${kind}`);
+// The assembler's pseudo-instructions and the pic-as dialect's words: coloured as their kind,
+// but not reserved in the first column, where a name is a label.
+const pseudoKinds = [...directiveKinds, ...instructionKinds].map((kind) => `pseudo-${kind}`);
 const allKinds = [...directiveKinds, ...instructionKinds, ...pseudoKinds];
 
 function readWords() {
@@ -51,11 +51,12 @@ function alternation(words) {
 function placeholders(byKind) {
   const kindsWords = (kinds) => kinds.flatMap((kind) => byKind.get(kind) ?? []);
   const lists = {
-    directive: kindsWords(directiveKinds),
+    directive: kindsWords(directiveKinds.flatMap((kind) => [kind, `pseudo-${kind}`])),
     reserved: kindsWords([...directiveKinds, ...instructionKinds]),
   };
-  for (const kind of directiveKinds) lists[kind] = kindsWords([kind]);
-  for (const kind of instructionKinds) lists[kind] = kindsWords([kind, `pseudo-${kind}`]);
+  for (const kind of [...directiveKinds, ...instructionKinds]) {
+    lists[kind] = kindsWords([kind, `pseudo-${kind}`]);
+  }
   const values = {
     name: `[${nameStart}][${nameChars}]*`,
     end: `(?![${nameChars}])`,

@@ -83,9 +83,26 @@ TEST_P(FlowAnalysisTest, GivesTheTreeAndTheStackDepths) {
   }
 }
 
+const std::string kPicAs18 = "#include <xc.inc>\n  PROCESSOR 18F452\n";
+
 INSTANTIATE_TEST_SUITE_P(
     Sources, FlowAnalysisTest,
     testing::Values(
+        // FNCALL adds the call the code does not show, marked, and a level; one the code shows
+        // stays a call. FNROOT's routine is entered from outside, so its label is reached.
+        FlowCase{"PicAsDeclaredCalls",
+                 "psect code\nmainline:\n  call a\n  bra mainline\na:\n  return\nb:\n"
+                 "  call c\n  return\nc:\n  return\nspare:\n  call c\n  return\n"
+                 "  FNCALL mainline,a\n  FNCALL a,b\n  FNROOT spare\n",
+                 "; mainline\n;   a\n;     fncall b\n;       c\n",
+                 "mainline 3; worst case 3 of 31 (PIC18F452)", "", kPicAs18},
+        FlowCase{"PicAsDeclaredCallOfALabelDefinedNowhere",
+                 "psect code\nmainline:\n  call a\n  bra mainline\na:\n  return\n"
+                 "  FNCALL mainline,elsewhere\n",
+                 "; mainline\n;   a\n;   fncall elsewhere\n",
+                 "mainline at least 1; worst case at least 1 of 31 (PIC18F452): 1 call of a "
+                 "routine defined nowhere (elsewhere)",
+                 "declared call of elsewhere, which is defined nowhere", kPicAs18},
         FlowCase{"MainAfterAnInterruptVectorStub",
                  " org 0\n goto mainline\n org 8\n goto isr\nisr call h\n retfie\n"
                  "mainline call a\n bra mainline\na return\nh return\n",

@@ -131,6 +131,43 @@ TEST_F(PicAsProgramTest, AnIncludeReadAgainGivesItsDefinitionsAgain) {
   EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds(kDefaultTree));
 }
 
+TEST_F(PicAsProgramTest, BothAnalysesReadAnIncludeAMacroNames) {
+  // Without options.inc, FAST is 0 and main calls slow_blink instead of blink.
+  std::string main = kMain;
+  const std::string include = "#include \"options.inc\"\n";
+  main.replace(main.find(include), include.size(),
+               "#define OPTIONS \"options.inc\"\n#include OPTIONS\n");
+  fixture.folder.Write("main.S", main);
+  for (bool flow : {false, true}) {
+    const RunResult result = Run(flow);
+    ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+    EXPECT_NE(fixture.clipboard.text.find(";   blink"), std::string::npos) << flow;
+    EXPECT_EQ(fixture.clipboard.text.find("slow_blink"), std::string::npos) << flow;
+  }
+}
+
+TEST_F(PicAsProgramTest, ARunReadsTheFilesAsTheyAreNow) {
+  // The lines a run keeps of each file are not those of the next run on the same context.
+  ASSERT_EQ(Run(false).outcome, RunOutcome::kTextOut);
+  std::string main = kMain;
+  main.replace(main.find("    FCALL setup\n"), 16, "    FCALL blink\n");
+  fixture.folder.Write("main.S", main);
+  const RunResult result = Run(false);
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(fixture.clipboard.text.find("setup"), std::string::npos) << fixture.clipboard.text;
+}
+
+// A repeat block in a macro holds its calls as the block does once.
+TEST_F(PicAsProgramTest, DefaultAnalysisReadsARepeatBlockInAMacro) {
+  std::string main = kMain;
+  main.replace(main.find("    FCALL setup\n"), 16, "    TWICE setup\n");
+  main.insert(main.find("STEPS MACRO"), "TWICE MACRO f\n  REPT 2\n    call f\n  ENDM\n  ENDM\n");
+  fixture.folder.Write("main.S", main);
+  const RunResult result = Run(false);
+  ASSERT_EQ(result.outcome, RunOutcome::kTextOut) << result.failure.reason;
+  EXPECT_EQ(fixture.clipboard.text, WithTextLineEnds(kDefaultTree));
+}
+
 TEST_F(PicAsProgramTest, EndsLabelIsTheEntryWithoutAMainLabel) {
   fixture.settings.sMainLabel = "mainline";
   // The flow analysis follows the reset vector's jump; the default analysis, which reads
