@@ -387,7 +387,14 @@ class GraphBuilder {
       std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
       const bool shown = std::any_of(edges.begin(), edges.end(),
                                      [&](const FlowEdge& edge) { return edge.target == target; });
-      if (!shown) edges.push_back({EdgeKind::kDeclared, target, label, call.file, call.line});
+      if (!shown) {
+        edges.push_back({EdgeKind::kDeclared,
+                         target,
+                         label,
+                         call.file,
+                         call.line,
+                         {FlowSite{call.file, call.line}}});
+      }
     }
   }
 
