@@ -5,6 +5,7 @@
 #include "engine/common/dialect.h"
 #include "engine/common/picas_lines.h"
 #include "engine/common/text.h"
+#include "engine/flow/flow_assumptions.h"
 
 namespace plindo {
 
@@ -43,6 +44,11 @@ std::string CliUsage() {
          "                       it tells: .S/.s, #include <xc.inc> or PSECT mean pic-as)\n"
          "  --psect NAME=ADDR    place the pic-as psect NAME at ADDR, as the linker's -p\n"
          "                       option does; repeatable, and wins over the project's\n"
+         "  --assume NAME=DEPTH  --flow: the routine NAME (another module's, a library's)\n"
+         "                       uses DEPTH levels of the return stack below its call;\n"
+         "                       repeatable, and listed with the calls it is used for\n"
+         "  --no-return NAME     --flow: the routine NAME never returns to the instruction\n"
+         "                       after its call; repeatable\n"
          "  --format FORMAT      tree (the default), json or dot (a Graphviz graph)\n"
          "  --depth N            dot: only routines at most N calls below a root\n"
          "  --root NAME          dot: only the routine NAME (in any letter case) and those\n"
@@ -153,6 +159,20 @@ ParsedOptions ParseCliOptions(const std::vector<std::string>& args) {
       }
       if (!ParsePlacement(value)) return {options, "--psect takes NAME=ADDRESS, not " + value};
       options.settings.psects.push_back(value);
+    } else if (arg == "--assume" || arg == "--no-return") {
+      if (!inline_value) {
+        if (i + 1 == args.size()) return {options, arg + " needs a value"};
+        value = args[++i];
+      }
+      if (arg == "--assume") {
+        if (!AssumptionOfOption(value)) {
+          return {options, "--assume takes NAME=DEPTH (a depth of 0 to 255), not " + value};
+        }
+        options.settings.assumed_depths.push_back(value);
+      } else {
+        if (!NoReturnOfOption(value)) return {options, "--no-return takes a name, not " + value};
+        options.settings.no_return.push_back(value);
+      }
     } else if (arg == "--depth") {
       if (!inline_value) {
         if (i + 1 == args.size()) return {options, arg + " needs a value"};

@@ -143,6 +143,8 @@ ServerSettings ReadServerSettings(const nlohmann::json& section) {
   read.modules = StringsOf(section, "modules");
   for (const std::string& entry : StringsOf(section, "entries"))
     settings.entries.push_back(ToLowerAscii(entry));
+  settings.assumed_depths = StringsOf(section, "assume");
+  settings.no_return = StringsOf(section, "noReturn");
   return read;
 }
 

@@ -13,7 +13,8 @@ namespace plindo {
 /// The user's choices of the section "plindo": the command line's options under the names
 /// main, int, intLow, intHigh, includeFolders, processor, analysis; the modules of a program
 /// without an MPLAB X project (modules: files or patterns, below the workspace where they are
-/// not absolute) and further entry labels (entries).
+/// not absolute), further entry labels (entries) and the statements of routines as --assume
+/// and --no-return take them (assume: "NAME=DEPTH" each, noReturn: names).
 struct ServerSettings {
   Settings settings;
   bool classic = false;  // analysis "classic": its tree and warnings instead of the flow's

@@ -29,6 +29,9 @@ std::string StackDepthText(const ProgramAnalysis& analysis) {
   const FlowAnalysis& flow = *analysis.flow.flow;
   if (flow.graph.roots.empty()) return "No main routine: " + analysis.program.settings.sMainLabel;
   std::string text = StackLine(flow.graph, flow.worst, flow.processor);
+  for (const Assumption& assumption : flow.worst.assumptions) {
+    text += "\n" + AssumptionLine(assumption);
+  }
   for (const FlowRoot& root : flow.graph.roots) {
     text += "\nDeepest chain of " + RoutineOf(analysis, root.routine).name + ": " +
             ChainText(analysis, root.routine);

@@ -346,7 +346,14 @@ void frmHierarchy::ShowStackLine() {
       break;
   }
   lblStack->setText(text);
-  lblStack->setToolTip(text);
+  // The user's statements, each with the calls it was used for, beside the figure they give.
+  QString tip = text;
+  if (HasHierarchy()) {
+    for (const Assumption& assumption : view_.worst.assumptions) {
+      tip += QLatin1Char('\n') + FromLatin1(AssumptionLine(assumption));
+    }
+  }
+  lblStack->setToolTip(tip);
   QPalette palette = lblStack->palette();
   palette.setColor(QPalette::WindowText, alert     ? kAlertText
                                          : caution ? kCautionText

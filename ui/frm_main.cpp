@@ -43,6 +43,9 @@ std::string FinalStatus(const RunResult& result, const std::string& sFName) {
 // The height of the folder options' row under the lists, with its spacing.
 constexpr int kOptionsHeight = 24;
 
+// How long the files of the last run stay unchanged before it runs again.
+constexpr int kRerunDelayMs = 400;
+
 // Added to the final status of a run that read the whole project of the file's folder.
 constexpr char kProjectNote[] = " (MPLAB X project)";
 
@@ -167,6 +170,11 @@ void frmMain::BuildPickers() {
   connect(filASM, &FilePicker::FileChosen, this, &frmMain::RunFile);
   connect(filASM, &FilePicker::FocusLost, lblStatus, &QLabel::clear);
   connect(fraFolder, &FolderOptions::Edited, this, &frmMain::KeepFolderOptions);
+  // An editor saves a file in bursts (write, rename, touch): one run follows the last.
+  rerun_.setSingleShot(true);
+  rerun_.setInterval(kRerunDelayMs);
+  connect(&watcher_, &QFileSystemWatcher::fileChanged, &rerun_, qOverload<>(&QTimer::start));
+  connect(&rerun_, &QTimer::timeout, this, &frmMain::RerunChanged);
 }
 
 void frmMain::DriveChanged() {
@@ -217,6 +225,7 @@ void frmMain::RunFile(const QListWidgetItem* item) {
   RunResult result = ProcessFile(ctx, services_.clipboard, sPath, sFName);
   // The final status names the file and the failure; the box makes sure it is seen.
   if (result.outcome == RunOutcome::kFailed) ShowFailure(lblStatus->text());
+  WatchFiles(result.files, item->text());
   const bool main_missing = result.outcome == RunOutcome::kMainNotFound;
   const std::vector<std::string> candidates = result.entry_candidates;
   hierarchy_->SetRun(std::move(result), JoinPath(sPath, sFName));

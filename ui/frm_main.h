@@ -2,11 +2,16 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QDateTime>
+#include <QFileSystemWatcher>
 #include <QLabel>
 #include <QListWidgetItem>
 #include <QMainWindow>
 #include <QMenu>
+#include <QTimer>
+#include <map>
 #include <string>
+#include <vector>
 
 #include "engine/common/host.h"
 #include "engine/common/settings.h"
@@ -77,6 +82,10 @@ class frmMain : public QMainWindow, public Host {
   /// project in sPath where the user names none.
   void UseProjectDevice(const std::string& sPath, Settings& run);
   void ShowFailure(const QString& status);
+  /// Watches the files a run of `sFName` read, so that the file runs again when one changes.
+  void WatchFiles(const std::vector<std::string>& files, const QString& sFName);
+  /// Runs the watched file again where one of its files differs from what its last run read.
+  void RerunChanged();
   /// Where the main label is missing, offers the labels that look like entry points; the one
   /// chosen becomes the main label, as in the special labels dialog. True when one was chosen.
   bool OfferMainLabel(const std::vector<std::string>& candidates);
@@ -112,6 +121,12 @@ class frmMain : public QMainWindow, public Host {
   QMenu* ViewMenu;
   QAction* HierarchyMenu;
   frmHierarchy* hierarchy_;
+  // The files the last run read, with the time each was last written then; the file it ran.
+  QFileSystemWatcher watcher_;
+  QTimer rerun_;
+  std::map<QString, QDateTime> read_;
+  QString ran_folder_;
+  QString ran_file_;
 };
 
 }  // namespace plindo

@@ -28,7 +28,7 @@ SourcePane::SourcePane(QWidget* parent) : QWidget(parent) {
   lblSource = new QLabel(this);
   lblSource->setObjectName(QStringLiteral("lblSource"));
   lblSource->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  txtSource = new QPlainTextEdit(this);
+  txtSource = new NumberedText(this);
   txtSource->setObjectName(QStringLiteral("txtSource"));
   txtSource->setReadOnly(true);
   txtSource->setLineWrapMode(QPlainTextEdit::NoWrap);

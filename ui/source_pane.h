@@ -1,14 +1,16 @@
 #pragma once
 
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QWidget>
 #include <cstdint>
 #include <string>
 
+#include "ui/numbered_text.h"
+
 namespace plindo {
 
-/// One source file, read-only, scrolled to a line and highlighting it, under the file's name.
+/// One source file, read-only and with its line numbers, scrolled to a line and highlighting
+/// it, under the file's name.
 class SourcePane : public QWidget {
   Q_OBJECT
 
@@ -30,7 +32,7 @@ class SourcePane : public QWidget {
   void Highlight();
 
   QLabel* lblSource;
-  QPlainTextEdit* txtSource;
+  NumberedText* txtSource;
   std::string file_;
   int64_t line_ = 0;
 };

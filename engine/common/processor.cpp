@@ -3,6 +3,7 @@
 #include <cctype>
 #include <utility>
 
+#include "engine/common/processor_memory.h"
 #include "engine/common/text.h"
 
 namespace plindo {
@@ -85,6 +86,7 @@ Processor ProcessorNamed(std::string_view name) {
     return processor;
   }
   processor.byte_addresses = false;
+  processor.memory = MemoryLayoutOf(lower);
   processor.word_bits = 14;
   processor.vectors.interrupt = 0x0004;
   processor.vectors.interrupt_low.reset();

@@ -26,6 +26,13 @@ struct Vectors {
   bool vector_table = false;
 };
 
+/// Banks of data memory and pages of program memory: what banksel and pagesel choose among.
+struct MemoryLayout {
+  int banks = 1;
+  int pages = 1;
+  bool movlb = false;  // an enhanced core, which chooses a bank with movlb
+};
+
 struct Processor {
   std::string name;  // as "PIC18F452"; "" when none was named
   ProcessorFamily family = ProcessorFamily::kUnknown;
@@ -38,6 +45,8 @@ struct Processor {
   Vectors vectors;
   /// The assembler's symbol for it, as "__18F452".
   std::string symbol;
+  /// Of a 12- or 14-bit part the assembler knows; none for the others.
+  std::optional<MemoryLayout> memory;
 
   /// Program addresses one program word takes.
   int AddressesPerWord() const { return byte_addresses ? 2 : 1; }

@@ -31,6 +31,11 @@ struct Settings {
   /// Further entry labels, in lower case (code reached through a jump table, a library's
   /// interface): their routines count as reached, though the tree starts at the roots alone.
   std::vector<std::string> entries;
+  /// Depths the user states for routines the program cannot show (another module, a library,
+  /// C code), as "NAME=DEPTH": the levels of the return stack below a call of NAME.
+  std::vector<std::string> assumed_depths;
+  /// Routines the user states never return to the instruction after their call.
+  std::vector<std::string> no_return;
   /// Whether every code label that nothing reaches starts a routine of its own, with its
   /// depth below it, for a front end that shows every routine.
   bool every_label_routine = false;

@@ -1,6 +1,27 @@
 #include "engine/common/worst_case.h"
 
+#include "engine/common/text.h"
+
 namespace plindo {
+
+std::string AssumptionText(const Assumption& assumption) {
+  return assumption.name +
+         (assumption.kind == Assumption::Kind::kDepth ? " depth " + std::to_string(assumption.depth)
+                                                      : std::string(" never returns")) +
+         " (" + assumption.source + ")";
+}
+
+std::string AssumptionLine(const Assumption& assumption) {
+  const std::size_t count = assumption.uses.size();
+  std::string line = "Given: " + AssumptionText(assumption) + ", for ";
+  if (count == 0) return line + "no call";
+  line += std::to_string(count) + (count == 1 ? " call: " : " calls: ");
+  for (std::size_t i = 0; i < count; ++i) {
+    const AssumptionUse& use = assumption.uses[i];
+    line += (i > 0 ? ", " : "") + BareName(use.file) + ":" + std::to_string(use.line);
+  }
+  return line;
+}
 
 WorstCase WorstCaseOf(const std::vector<RootDepth>& roots, int limit) {
   WorstCase worst;
@@ -69,6 +90,14 @@ std::string StackLine(const std::vector<RootDepth>& roots, const WorstCase& wors
   }
   line += " of " + std::to_string(worst.limit) + " (" +
           (processor.empty() ? std::string("no processor named, PIC18 assumed") : processor) + ")";
+  if (worst.assumed) {
+    std::string given;
+    for (const Assumption& assumption : worst.assumptions) {
+      if (!assumption.uses.empty())
+        given += (given.empty() ? "" : ", ") + AssumptionText(assumption);
+    }
+    line += " given " + given;
+  }
   std::string after = VerdictOf(worst).Fails() ? "over the limit" : "";
   const std::string reasons = ReasonsText(worst);
   if (!after.empty() && !reasons.empty()) after += "; ";

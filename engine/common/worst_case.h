@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,31 @@ struct RootDepth {
   RootKind kind = RootKind::kMain;
 };
 
+/// A call that a statement of the user was used for.
+struct AssumptionUse {
+  std::string file;
+  int32_t line = 0;
+};
+
+/// What the user states of a routine that the program cannot show: its depth below a call
+/// (code of another module, a library, C) or that it never returns to the instruction after
+/// its call, so what follows the call is not code.
+struct Assumption {
+  enum class Kind { kDepth, kNoReturn };
+  Kind kind = Kind::kDepth;
+  std::string name;
+  int depth = 0;                    // kDepth: levels of the return stack below the call
+  std::string source;               // where it was stated: "--assume", "main.asm:12", ...
+  std::vector<AssumptionUse> uses;  // the calls and jumps it was used for, in the order met
+};
+
+/// "uart_put depth 2 (--assume)", "halt never returns (main.asm:3)".
+std::string AssumptionText(const Assumption& assumption);
+
+/// The statement with its uses, as the flow tree lists it after the stack line:
+/// "Given: uart_put depth 2 (--assume), for 2 calls: main.asm:12, main.asm:20".
+std::string AssumptionLine(const Assumption& assumption);
+
 /// The deepest the return stack can get: the main routine, with each interrupt routine
 /// stacked on top (one level for the interrupt itself, then its own depth).
 struct WorstCase {
@@ -27,6 +53,10 @@ struct WorstCase {
   /// Why it is a lower bound, for the user: "3 calls of routines defined nowhere (a, b, c)".
   std::vector<std::string> reasons;
   int limit = kPic18StackLevels;  // the processor's stack levels
+  /// Every statement of the user, with the calls it was used for.
+  std::vector<Assumption> assumptions;
+  /// The figure rests on some of them: it is proved only given those.
+  bool assumed = false;
 };
 
 /// How a worst case stands against a stack limit.

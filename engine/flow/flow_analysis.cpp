@@ -133,6 +133,9 @@ std::optional<Hierarchy> FlowHierarchy(RunContext& ctx, const FlowAnalysis& anal
   for (const FlowRoot& root : analysis.graph.roots) builder.AddTree(root);
   Hierarchy hierarchy = builder.Take();
   hierarchy.notes.push_back(StackLine(analysis.graph, analysis.worst, analysis.processor));
+  for (const Assumption& assumption : analysis.worst.assumptions) {
+    hierarchy.notes.push_back(AssumptionLine(assumption));
+  }
   return hierarchy;
 }
 

@@ -36,12 +36,14 @@ void ComputeDepths(FlowGraph& graph) {
   }
   for (std::size_t c = 0; c < components.size(); ++c) {
     const std::vector<int32_t>& members = components[c];
-    bool recursion = false, bounded = true, lower_bound = false;
+    bool recursion = false, bounded = true, lower_bound = false, given = false;
     int depth = 0;
     for (int32_t member : members) {
       const FlowRoutine& routine = graph.routines[member];
       lower_bound = lower_bound || routine.lower_bound;
+      given = given || routine.given;
       if (routine.calls_data || routine.reads_pc) depth = std::max(depth, 1);
+      if (routine.stated >= 0) depth = std::max(depth, graph.assumptions[routine.stated].depth);
       for (const FlowEdge& edge : routine.edges) {
         const FlowRoutine& target = graph.routines[edge.target];
         const int step = edge.kind == EdgeKind::kJump ? 0 : 1;
@@ -52,6 +54,7 @@ void ComputeDepths(FlowGraph& graph) {
         depth = std::max(depth, step + target.depth);
         bounded = bounded && target.bounded;
         lower_bound = lower_bound || target.lower_bound;
+        given = given || target.given;
       }
     }
     if (recursion) {
@@ -66,6 +69,7 @@ void ComputeDepths(FlowGraph& graph) {
       routine.depth = depth;
       routine.bounded = bounded && !recursion;
       routine.lower_bound = lower_bound;
+      routine.given = given;
     }
   }
 }
@@ -87,6 +91,10 @@ std::vector<RootDepth> RootDepths(const FlowGraph& graph) {
 WorstCase WorstCaseOf(const FlowGraph& graph, const Processor& processor) {
   WorstCase worst = WorstCaseOf(RootDepths(graph), processor.stack_levels);
   if (worst.lower_bound) worst.reasons = GuessReasons(graph.guesses);
+  worst.assumptions = graph.assumptions;
+  for (const FlowRoot& root : graph.roots) {
+    worst.assumed = worst.assumed || graph.routines[root.routine].given;
+  }
   return worst;
 }
 

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <charconv>
 #include <functional>
+#include <set>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
 
 #include "engine/common/text.h"
+#include "engine/flow/flow_assumptions.h"
 #include "engine/flow/flow_depth.h"
 #include "engine/flow/flow_line.h"
 #include "engine/flow/flow_roots.h"
@@ -23,6 +25,7 @@ class GraphBuilder {
   GraphBuilder(RunContext& ctx, const FlowProgram& program)
       : ctx_(ctx), program_(program), flow_steps_(ctx, program) {
     routine_of_.assign(program.statements.size(), kNowhere);
+    graph_.assumptions = program.assumptions;
   }
 
   FlowGraph Build() {
@@ -35,9 +38,7 @@ class GraphBuilder {
     }
     MarkReachable();
     ReserveForUnknownTargets();
-    for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
-      if (graph_.routines[r].start >= 0) Walk(static_cast<int32_t>(r));
-    }
+    WalkEach();
     ListUnreached();
     return std::move(graph_);
   }
@@ -82,6 +83,7 @@ class GraphBuilder {
       routine.start = statement;
       routine.file = Statements()[statement].file;
       routine.line = Statements()[statement].line;
+      if (start.kind == Kind::kLabel) State(routine, start.Name());
       graph_.routines.push_back(std::move(routine));
       // Every label of the place names the one routine, whichever of them a jump names.
       if (start.kind == Kind::kLabel) {
@@ -104,11 +106,32 @@ class GraphBuilder {
       ++unknown_count_;
       FlowRoutine routine;
       routine.name = std::string(name);
-      // What it calls is not known: its depth of 0 is the least it can be.
-      routine.lower_bound = true;
+      // What it calls is not known: its depth of 0 is the least it can be, unless the user
+      // states it.
+      routine.lower_bound = !State(routine, name);
       graph_.routines.push_back(std::move(routine));
     }
     return slot;
+  }
+
+  /// The index of the user's statement of the depth of the routine `name`, else -1.
+  int32_t StatedDepth(std::string_view name) const {
+    const Assumption* found = FindAssumption(program_.assumptions, Assumption::Kind::kDepth, name);
+    return found == nullptr ? -1 : static_cast<int32_t>(found - program_.assumptions.data());
+  }
+
+  /// Gives `routine` the depth the user states for `name`; whether there is one.
+  bool State(FlowRoutine& routine, std::string_view name) const {
+    routine.stated = StatedDepth(name);
+    routine.given = routine.stated >= 0;
+    return routine.given;
+  }
+
+  /// Notes that statement `n` relies on the user's statement `stated` (-1: none), once.
+  void NoteUse(int32_t n, int32_t stated) {
+    if (stated < 0 || !uses_.emplace(n, stated).second) return;
+    const FlowStatement& s = Statements()[n];
+    graph_.assumptions[stated].uses.push_back({program_.files[s.file], s.line});
   }
 
   /// The place of the routine named `name` among those of labels that exist nowhere, else
@@ -195,6 +218,11 @@ class GraphBuilder {
     while (!stack.empty()) {
       const int32_t n = stack.back();
       stack.pop_back();
+      // A routine whose depth the user states is not followed: what it calls is not ours.
+      if (Statements()[n].kind == Kind::kLabel && StatedDepth(Statements()[n].Name()) >= 0) {
+        RoutineAt(n);
+        continue;
+      }
       steps_[n] = flow_steps_.StepOf(n);
       const Step& step = steps_[n];
       if (step.call != kNowhere) RoutineAt(step.call);
@@ -223,6 +251,7 @@ class GraphBuilder {
     const FlowStatement& statement = Statements()[position];
     const FlowSite site = statement.invocation >= 0 ? program_.invocations[statement.invocation]
                                                     : FlowSite{statement.file, statement.line};
+    NoteUse(position, graph_.routines[target].stated);
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     for (FlowEdge& edge : edges) {
       if (edge.kind == kind && edge.target == target) {
@@ -243,6 +272,7 @@ class GraphBuilder {
     bool guessed = false;
     bool calls_data = false;
     bool reads_pc = false;
+    bool given = false;
     std::vector<std::pair<std::size_t, int32_t>> declared;
     while (!stack.empty()) {
       const int32_t n = stack.back();
@@ -255,6 +285,10 @@ class GraphBuilder {
       if (step.call != kNowhere) AddEdge(routine, EdgeKind::kCall, RoutineAt(step.call), n);
       calls_data = calls_data || step.calls_data;
       reads_pc = reads_pc || step.reads_pc;
+      if (step.no_return >= 0) {
+        given = true;
+        NoteUse(n, step.no_return);
+      }
       if (step.unknown) {
         const std::string name = ShownName(FirstOperand(Statements()[n].Operands()), n);
         const int32_t target = UnknownRoutine(name);
@@ -276,6 +310,7 @@ class GraphBuilder {
     graph_.routines[routine].lower_bound = guessed;
     graph_.routines[routine].calls_data = calls_data;
     graph_.routines[routine].reads_pc = reads_pc;
+    graph_.routines[routine].given = given;
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     std::sort(edges.begin(), edges.end(),
               [this](const FlowEdge& a, const FlowEdge& b) { return TextOrder(a) < TextOrder(b); });
@@ -295,11 +330,15 @@ class GraphBuilder {
     FlowGuess guess;
     if (flow_steps_.ChangesStack(n)) {
       guess = {GuessKind::kStackChange, std::string(s.Name())};
+    } else if (step.page_guessed) {
+      guess = {GuessKind::kUnknownPage, std::string(FirstOperand(s.Operands()))};
     } else if (step.unresolved) {
       guess = {GuessKind::kUnresolvedJump, std::string(FirstOperand(s.Operands()))};
     } else if (s.kind == Kind::kInstruction && s.word == nullptr) {
       guess = {GuessKind::kUnknownWord, std::string(s.Name())};
     } else if (step.unknown) {
+      // A routine defined nowhere whose depth the user states is no guess.
+      if (StatedDepth(FirstOperand(s.Operands())) >= 0) return false;
       guess = {step.unknown_is_call ? GuessKind::kCallOfUnknown : GuessKind::kJumpToUnknown,
                ShownName(FirstOperand(s.Operands()), n)};
     } else {
@@ -314,6 +353,15 @@ class GraphBuilder {
       graph_.guesses.push_back(std::move(guess));
     }
     return here;
+  }
+
+  /// Walks every routine of the program's code but those whose depth the user states.
+  void WalkEach() {
+    for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
+      if (graph_.routines[r].start >= 0 && graph_.routines[r].stated < 0) {
+        Walk(static_cast<int32_t>(r));
+      }
+    }
   }
 
   /// Where an edge stands in the text. One statement can make two: a call comes before the
@@ -427,9 +475,7 @@ class GraphBuilder {
       if (Statements()[n].kind == Kind::kLabel) RoutineAt(n);
       if (steps_[n].call != kNowhere) RoutineAt(steps_[n].call);
     }
-    for (std::size_t r = 0; r < graph_.routines.size(); ++r) {
-      if (graph_.routines[r].start >= 0) Walk(static_cast<int32_t>(r));
-    }
+    WalkEach();
     ctx_.warnings.resize(warnings);
   }
 
@@ -459,7 +505,8 @@ class GraphBuilder {
   std::vector<bool> reached_by_roots_;  // with every label a routine: what the roots reach
   std::vector<Step> steps_;             // of every statement the roots reach
   std::vector<uint32_t> visited_;
-  std::vector<bool> guessed_;  // per statement: its guess is noted
+  std::vector<bool> guessed_;                   // per statement: its guess is noted
+  std::set<std::pair<int32_t, int32_t>> uses_;  // statement, user's statement: use noted
   // Of each declared call (FlowProgram::declared_calls): the labels of its caller and callee
   // (kNowhere where none is), whether a callee defined nowhere was noted.
   std::vector<int32_t> declared_caller_;

@@ -12,7 +12,7 @@ struct KindWords {
   const char* many;  // after the count
 };
 
-constexpr std::array<KindWords, 5> kKinds = {{
+constexpr std::array<KindWords, 6> kKinds = {{
     {GuessKind::kCallOfUnknown, "call of a routine defined nowhere",
      "calls of routines defined nowhere"},
     {GuessKind::kJumpToUnknown, "jump to a label defined nowhere",
@@ -22,6 +22,8 @@ constexpr std::array<KindWords, 5> kKinds = {{
      "jumps that cannot be worked out"},
     {GuessKind::kStackChange, "change of the return stack at run time",
      "changes of the return stack at run time"},
+    {GuessKind::kUnknownPage, "call or jump whose page is not known",
+     "calls or jumps whose page is not known"},
 }};
 
 // Names shown for each kind; the rest stand as "...".

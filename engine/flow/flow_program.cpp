@@ -3,6 +3,7 @@
 #include "engine/common/file_dialects.h"
 #include "engine/common/marker_line.h"
 #include "engine/common/text.h"
+#include "engine/flow/flow_assumptions.h"
 #include "engine/flow/flow_program_reader.h"
 #include "engine/flow/flow_pseudo_instructions.h"
 
@@ -57,7 +58,10 @@ void ProgramReader::ReadFile(const std::string& path) {
     for (int32_t number = 1; lines.Next(line); ++number) {
       // The chosen file is read to its end for the marker, also past an "end".
       if (file == 0 && !program_.holds_marker) program_.holds_marker = IsMarkerLine(line);
-      if (!ended_) HandleLine(line, file, number, 0);
+      if (!ended_) {
+        NoteAssumption(line, file, number);
+        HandleLine(line, file, number, 0);
+      }
     }
   }
   open_.erase(path);
@@ -74,8 +78,20 @@ void ProgramReader::ReadPicAsFile(const std::string& path, int32_t file) {
   std::string_view line;
   for (int32_t number = 1; lines.Next(line); ++number) {
     if (file == 0 && !program_.holds_marker) program_.holds_marker = IsMarkerLine(lines.Written());
-    if (!ended_) HandleLine(line, file, number, 0);
+    if (!ended_) {
+      NoteAssumption(lines.Written(), file, number);
+      HandleLine(line, file, number, 0);
+    }
   }
+}
+
+/// A statement the line's comment makes, known by its place.
+void ProgramReader::NoteAssumption(std::string_view line, int32_t file, int32_t number) {
+  if (line.find(';') == std::string_view::npos) return;
+  std::optional<Assumption> assumption = AssumptionInComment(line);
+  if (!assumption) return;
+  assumption->source = BareName(program_.files[file]) + ":" + std::to_string(number);
+  program_.assumptions.push_back(std::move(*assumption));
 }
 
 /// Ends the module read so far: what it opened is closed, what it defined is kept for the
@@ -147,7 +163,10 @@ void ProgramReader::HandleLine(std::string_view line, int32_t file, int32_t numb
     AddData(split, word, file, number);
     return;
   }
-  if (word != nullptr && word->directive != Directive::kNone) return;
+  if (word != nullptr && word->directive != Directive::kNone) {
+    PlaceSelection(m);
+    return;
+  }
   if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
   if (split.mnemonic.empty() || !in_code_) return;
   if (word == nullptr) WarnUnknownMnemonic(split.mnemonic, file, number);
@@ -219,6 +238,20 @@ FlowProgram ReadFlowProgram(RunContext& ctx, const std::string& chosen_path) {
       program.processor_source = "--processor " + ctx.settings.sProcessor;
     } else {
       ctx.Warn("processor", "", 0, "processor " + ctx.settings.sProcessor + " is not known");
+    }
+  }
+  for (const std::string& text : ctx.settings.assumed_depths) {
+    if (std::optional<Assumption> assumption = AssumptionOfOption(text)) {
+      program.assumptions.push_back(std::move(*assumption));
+    } else {
+      ctx.Warn("assume", "", 0, "--assume takes NAME=DEPTH (0 to 255), not " + text);
+    }
+  }
+  for (const std::string& name : ctx.settings.no_return) {
+    if (std::optional<Assumption> assumption = NoReturnOfOption(name)) {
+      program.assumptions.push_back(std::move(*assumption));
+    } else {
+      ctx.Warn("assume", "", 0, "--no-return takes a routine's name, not " + name);
     }
   }
   ProgramReader reader(ctx, program);

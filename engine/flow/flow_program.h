@@ -14,6 +14,7 @@
 #include "engine/common/processor.h"
 #include "engine/common/run_context.h"
 #include "engine/common/text_store.h"
+#include "engine/common/worst_case.h"
 #include "engine/flow/flow_site.h"
 
 namespace plindo {
@@ -96,6 +97,9 @@ struct FlowProgram {
   /// The text the statements and macro bodies refer to.
   TextStore text;
   bool holds_marker = false;  // whether the chosen file holds a marker line
+  /// What the user states of routines, from the settings first, then from the sources'
+  /// comments in the order read; of two about one routine the first holds.
+  std::vector<Assumption> assumptions;
   /// The label after a pic-as END, the entry point where no main label is found.
   std::string end_label;
   /// The calls FNCALL lines declare, in the order read.

@@ -2,6 +2,7 @@
 // instructions joined into runs.
 
 #include "engine/common/instruction_set.h"
+#include "engine/common/processor_memory.h"
 #include "engine/common/text.h"
 #include "engine/flow/flow_program_reader.h"
 
@@ -24,12 +25,14 @@ bool NamesFlowRegister(std::string_view operands) {
   return false;
 }
 
-/// An instruction that only runs on to the next; one that may write the program counter or
-/// the return stack is never plain, nor an unknown word, which the graph tells of.
+/// An instruction that only runs on to the next; one that may write the program counter, its
+/// page or the return stack is never plain, nor an unknown word, which the graph tells of.
 bool IsPlain(const WordInfo* word, std::string_view operands) {
   if (word == nullptr || (word->flow != Flow::kNone && word->flow != Flow::kEndsMainLoop)) {
     return false;
   }
+  // movlp chooses the page of the calls and gotos after it, which the flow looks back at.
+  if (word->word == "movlp") return false;
   return !NamesFlowRegister(operands);
 }
 
@@ -116,6 +119,17 @@ void ProgramReader::AddInstruction(const SourceLine& split, const WordInfo* word
   extendable_ = plain && !after_skip ? Here() - 1 : -1;
   statement.plain = plain;
   address_ += size;
+}
+
+/// banksel, pagesel, bankisel and pageselw place code whose size the processor's banks and
+/// pages decide; the places after them move on by it. Nothing the flow follows is in it.
+void ProgramReader::PlaceSelection(std::string_view m) {
+  if (!in_code_ || (m != "banksel" && m != "pagesel" && m != "bankisel" && m != "pageselw")) {
+    return;
+  }
+  if (const std::optional<int> words = SelectionWords(program_.processor, m)) {
+    address_ += *words * program_.processor.AddressesPerWord();
+  }
 }
 
 void ProgramReader::AddData(const SourceLine& split, const WordInfo* word, int32_t file,

@@ -59,6 +59,7 @@ class ProgramReader {
   void ReadPicAsFile(const std::string& path, int32_t file);
   void StartAnotherModule();
   void KeepSymbols();
+  void NoteAssumption(std::string_view line, int32_t file, int32_t number);
   void HandleLine(std::string_view line, int32_t file, int32_t number, int depth);
   bool HandleNonInstruction(const SourceLine& split, std::string_view m, int32_t file,
                             int32_t number, int depth);
@@ -114,6 +115,7 @@ class ProgramReader {
                           int32_t file, int32_t number);
   void KeepText(FlowStatement& statement, std::string_view name, std::string_view operands);
   void AddLabel(std::string_view label, int32_t file, int32_t number);
+  void PlaceSelection(std::string_view m);
   void AddInstruction(const SourceLine& split, const WordInfo* word, int size, int32_t file,
                       int32_t number);
   void AddData(const SourceLine& split, const WordInfo* word, int32_t file, int32_t number);

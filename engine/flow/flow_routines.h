@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/common/hierarchy.h"
+#include "engine/common/worst_case.h"
 #include "engine/flow/flow_site.h"
 
 namespace plindo {
@@ -37,6 +38,10 @@ struct FlowRoutine {
   bool calls_data = false;      // calls a label on data, which takes one level
   bool reached = true;          // false for a routine that neither a root nor an entry reaches
   bool reads_pc = false;        // holds a level while it reads the program counter
+  /// The user's statement of its depth: an index into FlowGraph::assumptions, -1 for none.
+  /// Such a routine is not walked: its depth is the one stated.
+  int32_t stated = -1;
+  bool given = false;  // its depth rests on a statement of the user
 };
 
 /// What the walk could not know and what might so hide a call: a depth above it is a lower
@@ -47,6 +52,7 @@ enum class GuessKind : uint8_t {
   kUnknownWord,     // an unknown instruction or macro, read as one that runs on
   kUnresolvedJump,  // a jump or computed jump whose target cannot be worked out
   kStackChange,     // an instruction that changes the return stack at run time
+  kUnknownPage,     // a numeric call or goto whose page (PCLATH) is not known
 };
 
 struct FlowGuess {
@@ -67,6 +73,8 @@ struct FlowGraph {
   /// What was guessed in the routines the roots reach, once for each statement, in the order
   /// the walk met them.
   std::vector<FlowGuess> guesses;
+  /// What the user states of routines, each with the calls it was used for.
+  std::vector<Assumption> assumptions;
   /// Each recursion found, as the names of the routines on it.
   std::vector<std::vector<std::string>> recursions;
   /// Only when there is no main routine: up to five labels that look like entry points.

@@ -6,6 +6,7 @@
 
 #include "engine/common/expression.h"
 #include "engine/common/text.h"
+#include "engine/flow/flow_assumptions.h"
 #include "engine/flow/flow_line.h"
 
 namespace plindo {
@@ -121,17 +122,15 @@ int32_t FlowSteps::Target(int32_t statement, std::string_view operand, Step& ste
     return kNowhere;
   }
   const FlowStatement& s = Statements()[statement];
-  SymbolLookup symbols{[this, statement](std::string_view name) -> std::optional<int64_t> {
-                         const int32_t label = LabelFor(statement, name);
-                         if (label != kNowhere) return Statements()[label].address;
-                         auto value = program_.values.find(name);
-                         if (value != program_.values.end()) return value->second;
-                         return std::nullopt;
-                       },
-                       [](std::string_view) { return false; }};
+  bool names_label = false;
   std::optional<int64_t> address = EvaluateExpression(
-      text, symbols, program_.radix, s.address >= 0 ? std::optional(s.address) : std::nullopt,
+      text, SymbolsAt(statement, &names_label), program_.radix,
+      s.address >= 0 ? std::optional(s.address) : std::nullopt,
       [this, statement](const std::string& message) { WarnOnce("target", statement, message); });
+  // A number alone leaves the page to PCLATH; a label or "$" names its page itself.
+  if (address && !names_label && text.find('$') == std::string_view::npos) {
+    address = PagedTarget(statement, *address, step);
+  }
   if (address) {
     // A place inside a run of plain instructions runs on as from the run's start.
     auto found =
@@ -278,6 +277,16 @@ Step FlowSteps::StepOf(int32_t n) {
       if (step.calls_data) {
         WarnOnce("data", n,
                  "call of data " + std::string(first) + ": one level counted, nothing below it");
+      }
+      const std::string_view callee =
+          step.call != kNowhere && Statements()[step.call].kind == Kind::kLabel
+              ? Statements()[step.call].Name()
+              : first;
+      const Assumption* stated =
+          FindAssumption(program_.assumptions, Assumption::Kind::kNoReturn, callee);
+      if (stated != nullptr) {
+        step.next[0] = kNowhere;
+        step.no_return = static_cast<int32_t>(stated - program_.assumptions.data());
       }
       return step;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -8,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/common/expression.h"
 #include "engine/common/name_index.h"
 #include "engine/common/run_context.h"
 #include "engine/flow/flow_program.h"
@@ -32,6 +34,11 @@ struct Step {
   /// A call that only pushes its own address for the code at its target to read and pop:
   /// it goes on there (next[0]), holding one level of the stack meanwhile.
   bool reads_pc = false;
+  /// A call of a routine the user states never returns, what follows it not run from here:
+  /// the index of that statement in FlowProgram::assumptions; -1 for any other step.
+  int32_t no_return = -1;
+  /// A numeric call or goto whose page nothing before it sets: its own page is taken.
+  bool page_guessed = false;
 };
 
 /// What each statement of a program does to the flow of control, as a disassembler tells an
@@ -70,6 +77,13 @@ class FlowSteps {
   }
 
   int32_t Target(int32_t statement, std::string_view operand, Step& step);
+  /// The names of the program as an expression of `statement` sees them; `names_label`, when
+  /// given, is set once a label is looked up.
+  SymbolLookup SymbolsAt(int32_t statement, bool* names_label) const;
+  int NeededPageBits();
+  std::optional<int> PageSetBefore(int32_t statement, int needed) const;
+  /// The address a numeric target of a call or goto stands for with the page PCLATH chooses.
+  int64_t PagedTarget(int32_t statement, int64_t target, Step& step);
   Step DataStep(int32_t n);
   Step TableStep(int32_t n, Step step);
   int32_t PopAfter(int32_t call, int32_t target) const;
@@ -112,7 +126,8 @@ class FlowSteps {
   // looked up, since most programs jump to labels only.
   std::vector<std::pair<int64_t, int32_t>> at_address_;
   bool at_address_made_ = false;
-  std::vector<bool> warned_;  // per statement
+  int needed_page_bits_ = -1;  // made when first asked
+  std::vector<bool> warned_;   // per statement
   std::unordered_set<int32_t> manual_stack_;
   std::unordered_set<int32_t> matched_pops_;  // the pops that end a read of the PC
 };

@@ -58,6 +58,26 @@ Json RoutineJson(const ViewRoutine& routine) {
   return json;
 }
 
+/// The user's statements, each with the calls it was used for.
+Json AssumptionsJson(const std::vector<Assumption>& assumptions) {
+  Json list = Json::array();
+  for (const Assumption& assumption : assumptions) {
+    Json item = {{"name", NameText(assumption.name)}};
+    if (assumption.kind == Assumption::Kind::kDepth) {
+      item["depth"] = assumption.depth;
+    } else {
+      item["no_return"] = true;
+    }
+    item["source"] = assumption.source;
+    item["uses"] = Json::array();
+    for (const AssumptionUse& use : assumption.uses) {
+      item["uses"].push_back({{"file", use.file}, {"line", use.line}});
+    }
+    list.push_back(std::move(item));
+  }
+  return list;
+}
+
 }  // namespace
 
 std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
@@ -83,6 +103,8 @@ std::string JsonOutput(const CallGraphView& view, const Hierarchy& hierarchy,
   if (view.flow) {
     json["worst_case"]["lower_bound"] = view.worst.lower_bound;
     json["worst_case"]["reasons"] = view.worst.reasons;
+    json["worst_case"]["given"] = view.worst.assumed;
+    json["worst_case"]["assumptions"] = AssumptionsJson(view.worst.assumptions);
   }
   json["routines"] = Json::array();
   for (const ViewRoutine& routine : view.routines) json["routines"].push_back(RoutineJson(routine));

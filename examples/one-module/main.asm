@@ -3,7 +3,7 @@
 ; figure is only the least the stack can reach. Give the other modules after
 ; this file, or state their depths:
 ;     plindo-cli --flow --max-stack auto main.asm          (exit 6: a lower bound)
-;     plindo-cli --flow main.asm scheduler.asm uart.asm
+;     plindo-cli --flow --assume scheduler=3 --assume uart_put=1 main.asm
 
         list    p=18f452
         extern  scheduler, uart_put

@@ -40,6 +40,15 @@ TEST(CliOptionsTest, ReadsTheDialectAndPsectPlacements) {
             (std::vector<std::string>{"resetVec=0h", "boot=0x200"}));
 }
 
+TEST(CliOptionsTest, ReadsTheUsersStatements) {
+  ParsedOptions parsed = ParseCliOptions(
+      {"--assume", "uart_put=2", "--no-return=fatal", "--assume=lib=0", "main.asm"});
+  ASSERT_EQ(parsed.error, "");
+  EXPECT_EQ(parsed.options.settings.assumed_depths,
+            (std::vector<std::string>{"uart_put=2", "lib=0"}));
+  EXPECT_EQ(parsed.options.settings.no_return, (std::vector<std::string>{"fatal"}));
+}
+
 TEST(CliOptionsTest, UsageErrors) {
   for (const std::vector<std::string>& args :
        std::vector<std::vector<std::string>>{{},
@@ -49,7 +58,11 @@ TEST(CliOptionsTest, UsageErrors) {
                                              {"--project"},
                                              {"--dialect", "gpasm", "a.asm"},
                                              {"--psect", "code", "a.asm"},
-                                             {"--psect"}}) {
+                                             {"--psect"},
+                                             {"--assume", "uart_put", "a.asm"},
+                                             {"--assume", "x=deep", "a.asm"},
+                                             {"--no-return", "a b", "a.asm"},
+                                             {"--no-return"}}) {
     EXPECT_NE(ParseCliOptions(args).error, "") << args.size();
   }
 }

@@ -95,6 +95,37 @@ TEST_F(OutputsTest, AModuleAloneGivesALowerBound) {
       << run.err;
 }
 
+// The same module with the depths of the others stated: a figure given those statements,
+// each listed with the calls it was used for.
+TEST_F(OutputsTest, AModuleWithItsCalleesStatedPassesTheGate) {
+  folder.Write("main.asm", ReadBytes(std::string(PLINDO_EXAMPLES_DIR) + "/one-module/main.asm"));
+  CliRun run =
+      Run("--flow --format json --max-stack auto --assume scheduler=3 "
+          "--assume=uart_put=1 --no-return never");
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  const Json json = Json::parse(run.out);
+  EXPECT_EQ(json["worst_case"]["depth"], 4);
+  EXPECT_EQ(json["worst_case"]["lower_bound"], false);
+  EXPECT_EQ(json["worst_case"]["given"], true);
+  const Json& assumptions = json["worst_case"]["assumptions"];
+  ASSERT_EQ(assumptions.size(), 3u);
+  EXPECT_EQ(assumptions[0]["name"], "scheduler");
+  EXPECT_EQ(assumptions[0]["depth"], 3);
+  EXPECT_EQ(assumptions[0]["source"], "--assume");
+  ASSERT_EQ(assumptions[0]["uses"].size(), 1u);
+  EXPECT_EQ(assumptions[0]["uses"][0]["line"], 14);
+  EXPECT_EQ(assumptions[2]["no_return"], true);
+  EXPECT_EQ(assumptions[2]["uses"], Json::array());
+  CliRun tree = Run("--flow --assume scheduler=3 --assume uart_put=1");
+  EXPECT_NE(tree.out.find("worst case 4 of 31 (PIC18F452) given scheduler depth 3 (--assume), "
+                          "uart_put depth 1 (--assume)"),
+            std::string::npos)
+      << tree.out;
+  EXPECT_NE(tree.out.find("; Given: uart_put depth 1 (--assume), for 1 call: main.asm:19"),
+            std::string::npos)
+      << tree.out;
+}
+
 TEST_F(OutputsTest, JsonOfTheClassicAnalysisUsesTheDepthsOfTheTree) {
   folder.Write("main.asm", kProgram);
   CliRun run = Run("--format=json");

@@ -37,14 +37,17 @@ std::map<std::string, json> RangesByName(const json& calls, const char* end) {
 /// A copy of example files in a temporary folder, main.asm open in the editor and analysed.
 class ExampleTest : public testing::Test {
  protected:
-  void Open(const std::string& example, const std::vector<std::string>& names) {
+  void Open(const std::string& example, const std::vector<std::string>& names,
+            const json& options = json::object()) {
     for (const std::string& name : names) {
       folder.Write(name, ReadBytes(std::string(PLINDO_EXAMPLES_DIR) + "/" + example + "/" + name));
     }
     main = folder.Read("main.asm");
     main_uri = Uri(folder / "main.asm");
     // The processor headers are named, as no MPLAB X is installed where the tests run.
-    session.emplace(folder.Path(), json{{"includeFolders", {PLINDO_PROCESSOR_HEADERS}}});
+    json settings = options;
+    settings["includeFolders"] = {PLINDO_PROCESSOR_HEADERS};
+    session.emplace(folder.Path(), settings);
     session->Notify("textDocument/didOpen",
                     {{"textDocument",
                       {{"uri", main_uri}, {"languageId", "asm"}, {"version", 1}, {"text", main}}}});
@@ -225,6 +228,25 @@ TEST_F(OneModuleTest, TheMainLabelWarnsOfALowerBound) {
   EXPECT_EQ(stack["message"],
             "worst case at least 2 of 31 levels, a lower bound only: 2 calls of routines defined "
             "nowhere (scheduler, uart_put)");
+}
+
+// The other modules' depths stated in the settings: no lower bound is left, and the stack
+// figure names each statement with the calls it was used for.
+TEST_F(ExampleTest, StatedDepthsOfTheOtherModulesGiveTheFigure) {
+  Open("one-module", {"main.asm"}, {{"assume", {"scheduler=3", "uart_put=1"}}});
+  const int id = session->Request("workspace/executeCommand",
+                                  {{"command", "plindo.stackDepth"}, {"arguments", {main_uri}}});
+  Finish();
+  for (const json& diagnostic : session->Diagnostics(main_uri)) {
+    EXPECT_NE(diagnostic["code"], "stack") << diagnostic;
+  }
+  const std::string text = session->Result(id)["text"];
+  EXPECT_TRUE(
+      text.starts_with("Stack: mainline 4; worst case 4 of 31 (PIC18F452) given "
+                       "scheduler depth 3 (--assume), uart_put depth 1 (--assume)\n"
+                       "Given: scheduler depth 3 (--assume), for 1 call: main.asm:14\n"
+                       "Given: uart_put depth 1 (--assume), for 1 call: main.asm:19\n"))
+      << text;
 }
 
 TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheInvocation) {

@@ -33,6 +33,9 @@
 #include "tests/ui/ui_test_support.h"
 #include "ui/frm_main.h"
 #include "ui/hierarchy_model.h"
+#include "ui/numbered_text.h"
+#include "ui/shown_path.h"
+#include "ui/source_pane.h"
 
 namespace plindo {
 namespace {
@@ -119,11 +122,14 @@ class FrmHierarchyTest : public QObject {
   void theColumnsFitTheirContent();
   void theStackLineIsRedOverTheLimit_data();
   void theStackLineIsRedOverTheLimit();
+  void theStatementsAreListedWithTheStackLine();
   void aLowerBoundIsInTheMilderColour();
   void anEntryShownAboveIsMarkedNotNamed();
   void theWarningsAreListed();
   void aRepeatedWarningIsListedOnce();
   void theWarningsSortAndFilter_data();
+  void theSourcePaneNumbersItsLines_data();
+  void theSourcePaneNumbersItsLines();
   void theWarningsSortAndFilter();
   void theKeyboardReachesEveryPart();
   void theLinesAreThoseOfTheFileAsWritten();
@@ -561,6 +567,11 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit_data() {
       << "Stack: mainline unbounded; worst case unbounded (recursion through a, b) of 31 "
          "(PIC18F452): over the limit"
       << true;
+  QTest::newRow("given the user's statements")
+      << QByteArray("; plindo: assume far depth 2\nmainline\n\tcall\tfar\n\tgoto\tmainline\n")
+      << true << "18f452"
+      << "Stack: mainline 3; worst case 3 of 31 (PIC18F452) given far depth 2 (main.asm:1)"
+      << false;
   QTest::newRow("classic, the source names the processor")
       << nine_deep << false << ""
       << "Stack: mainline 9; worst case 9 of 8 (PIC16F84A): over the limit" << true;
@@ -588,6 +599,18 @@ void FrmHierarchyTest::theStackLineIsRedOverTheLimit() {
   auto* stack = Child<QLabel>("lblStack");
   QCOMPARE(stack->text(), line);
   QCOMPARE(stack->palette().color(QPalette::WindowText) == kAlertText, red);
+}
+
+void FrmHierarchyTest::theStatementsAreListedWithTheStackLine() {
+  Run(Project("; plindo: no-return fatal\nmainline\n\tcall\tfatal\n\tcall\tfatal\nfatal\n"
+              "\tgoto\tfatal\n"),
+      true, "18f452");
+  ShowWindow();
+
+  auto* stack = Child<QLabel>("lblStack");
+  QCOMPARE(stack->toolTip(),
+           stack->text() + QStringLiteral("\nGiven: fatal never returns "
+                                          "(main.asm:1), for 1 call: main.asm:3"));
 }
 
 void FrmHierarchyTest::aLowerBoundIsInTheMilderColour() {
@@ -700,6 +723,31 @@ void FrmHierarchyTest::theWarningsSortAndFilter() {
   }
   QCOMPARE(shown, rows);
   QCOMPARE(Child<QLabel>("lblWarnings")->text(), count);
+}
+
+void FrmHierarchyTest::theSourcePaneNumbersItsLines_data() {
+  QTest::addColumn<int>("lines");
+  QTest::addColumn<int>("digits");
+  QTest::newRow("nine lines") << 9 << 1;
+  QTest::newRow("a thousand lines") << 1000 << 4;
+}
+
+void FrmHierarchyTest::theSourcePaneNumbersItsLines() {
+  QFETCH(int, lines);
+  QFETCH(int, digits);
+  const QString folder = Project(QByteArray("\tnop\n").repeated(lines - 1) + "\tend");
+  SourcePane pane;
+  pane.resize(400, 300);
+  pane.show();
+  pane.ShowLine(PathBytes(QDir(folder).filePath(QStringLiteral("main.asm"))), lines,
+                PathBytes(folder));
+  auto* text = pane.findChild<NumberedText*>(QStringLiteral("txtSource"));
+  const int width = 8 + text->fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits;
+  QCOMPARE(text->NumbersWidth(), width);
+  QCOMPARE(text->findChild<QWidget*>(QStringLiteral("lineNumbers"))->width(), width);
+  // The text starts right of the numbers.
+  QVERIFY(text->viewport()->geometry().left() >= width);
+  QVERIFY(!text->findChild<QWidget*>(QStringLiteral("lineNumbers"))->grab().isNull());
 }
 
 void FrmHierarchyTest::theKeyboardReachesEveryPart() {

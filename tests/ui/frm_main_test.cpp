@@ -100,6 +100,8 @@ class FrmMainTest : public QObject {
   void flowAnalysisTickedAddsTheStackLine();
   void theStartUpOptionTicksFlowAnalysis();
   void theDialectChoiceIsStored();
+  void aChangedFileRunsAgain_data();
+  void aChangedFileRunsAgain();
   void aMissingMainLabelOffersTheEntryPoints_data();
   void aMissingMainLabelOffersTheEntryPoints();
   void theFolderOptionsAreKeptPerFolderAndRead_data();
@@ -628,6 +630,47 @@ void FrmMainTest::aMissingMainLabelOffersTheEntryPoints() {
   QCOMPARE(QGuiApplication::clipboard()->text(), clipboard);
   QCOMPARE(QString::fromStdString(window.RunSettings().sMainLabel), main);
   QCOMPARE(Child<QLabel>("lblStatus")->text(), status);
+}
+
+void FrmMainTest::aChangedFileRunsAgain_data() {
+  QTest::addColumn<QString>("changed");
+  QTest::addColumn<bool>("elsewhere");  // another folder is shown when it changes
+  QTest::addColumn<QString>("hierarchy");
+  const QString first = QStringLiteral("; mainline\n;   init\n;     setup\n");
+  const QString again = QStringLiteral("; mainline\n;   init\n;     other\n");
+  QTest::newRow("the chosen file")
+      << "main.asm" << false << "; mainline\n;   init\n;     setup\n;   more\n";
+  QTest::newRow("a file it includes") << "lib.inc" << false << again;
+  QTest::newRow("while another folder is shown") << "lib.inc" << true << first;
+}
+
+void FrmMainTest::aChangedFileRunsAgain() {
+  QFETCH(QString, changed);
+  QFETCH(bool, elsewhere);
+  QFETCH(QString, hierarchy);
+  const QString folder = Project(kIncludingProgram);
+  WriteFile(folder, QStringLiteral("lib.inc"), kLibrary);
+  const QString other = desktop_->folder.filePath(QStringLiteral("other"));
+  QDir().mkpath(other);
+  OpenWindow(folder);
+  DoubleClickFile(QStringLiteral("main.asm"));
+  QCOMPARE(QGuiApplication::clipboard()->text(),
+           QStringLiteral("; mainline\n;   init\n;     setup\n"));
+  if (elsewhere) Child<FolderPicker>("dirPath")->SetPath(other);
+
+  WriteFile(folder, changed,
+            changed == QStringLiteral("main.asm")
+                ? "mainline\tcall\tinit\n\tcall\tmore\n\tbra\tmainline\nmore\treturn\n"
+                  "\tinclude\tlib.inc\n"
+                : "init\tcall\tother\n\treturn\nother\treturn\n");
+
+  if (elsewhere) {
+    // Long enough for a run to have followed.
+    QTest::qWait(1500);
+    QCOMPARE(QGuiApplication::clipboard()->text(), hierarchy);
+  } else {
+    QTRY_COMPARE(QGuiApplication::clipboard()->text(), hierarchy);
+  }
 }
 
 void FrmMainTest::theDialectChoiceIsStored() {

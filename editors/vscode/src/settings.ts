@@ -12,6 +12,8 @@ export interface ServerSettings {
   processor: string;
   analysis: 'flow' | 'classic';
   dialect: '' | 'mpasm' | 'pic-as';
+  assume: string[];
+  noReturn: string[];
 }
 
 export const section = 'plindo';
@@ -28,6 +30,8 @@ export function readServerSettings(): ServerSettings {
     processor: config.get('processor', ''),
     analysis: config.get('analysis', 'flow'),
     dialect: config.get('dialect', ''),
+    assume: config.get('assume', []),
+    noReturn: config.get('noReturn', []),
   };
 }
 

@@ -301,6 +301,33 @@ INSTANTIATE_TEST_SUITE_P(
                  "mainline at least 1; worst case at least 1 of 31 (PIC18F452): 1 call of a "
                  "routine defined nowhere (gone (m, main.asm:4))",
                  "call of gone (m, main.asm:4), which is defined nowhere"},
+        // The figure rests on what the user states: the stack line says so, and each
+        // statement is listed with the calls it was used for.
+        FlowCase{"AFigureGivenTheUsersStatements",
+                 "; plindo: assume uart_put depth 2\n; plindo: no-return fatal\n"
+                 "; plindo: assume unused depth 9\nmainline call uart_put\n call uart_put\n"
+                 " call fatal\n call never\nfatal bra fatal\nnever return\n",
+                 "; mainline\n;   uart_put\n;   fatal\n",
+                 "mainline 3; worst case 3 of 31 (PIC18F452) given uart_put depth 2 "
+                 "(main.asm:2), fatal never returns (main.asm:3)\n"
+                 "; Given: uart_put depth 2 (main.asm:2), for 2 calls: main.asm:5, main.asm:6\n"
+                 "; Given: fatal never returns (main.asm:3), for 1 call: main.asm:7\n"
+                 "; Given: unused depth 9 (main.asm:4), for no call",
+                 "call of uart_put, which is defined nowhere"},
+        // Re-assembled code calls by number: the page movlp sets makes it another routine,
+        // not a recursion of the caller at that place of the first page.
+        FlowCase{"ANumericCallIntoAnotherPageIsNoRecursion",
+                 " org 0\nmainline movlp 0x08\n call 0x000\n goto mainline\n org 0x800\n"
+                 "sub return\n",
+                 "; mainline\n;   sub\n", "mainline 1; worst case 1 of 16 (PIC16F1829)", "",
+                 " list p=16f1829\n"},
+        FlowCase{"ANumericCallWhosePageIsNotSetIsALowerBound",
+                 " org 0x800\nmainline call 0x10\n goto mainline\n org 0x10\nnear return\n"
+                 " org 0x810\nfar call near\n return\n",
+                 "; mainline\n;   far\n;     near\n",
+                 "mainline at least 2; worst case at least 2 of 16 (PIC16F1829): 1 call or jump "
+                 "whose page is not known (0x10)",
+                 "its own page is taken: 0x0810", " list p=16f1829\n"},
         FlowCase{"AComputedCallMakesTheDepthALowerBound", "mainline callw\n bra mainline\n",
                  "; mainline\n",
                  "mainline at least 0; worst case at least 0 of 31 (PIC18F452): 1 change of the "

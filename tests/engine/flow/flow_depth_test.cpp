@@ -12,6 +12,10 @@ struct DepthCase {
   std::vector<RootKind> roots;  // of r0, r1, ... in turn
   std::string depths;           // each routine's depth, "u" for unbounded
   std::string worst;            // the worst case's terms and total
+  /// The depth the user states for r0, r1, ... (-1: none); `given`: the worst case rests on
+  /// one of them.
+  std::vector<int> stated = {};
+  bool given = false;
 };
 
 FlowGraph GraphOf(const DepthCase& row) {
@@ -26,6 +30,12 @@ FlowGraph GraphOf(const DepthCase& row) {
                                0,
                                0,
                                {}});
+    }
+    if (r < row.stated.size() && row.stated[r] >= 0) {
+      routine.stated = static_cast<int32_t>(graph.assumptions.size());
+      routine.given = true;
+      graph.assumptions.push_back(
+          {Assumption::Kind::kDepth, routine.name, row.stated[r], "test", {}});
     }
     graph.routines.push_back(std::move(routine));
   }
@@ -51,6 +61,7 @@ TEST_P(FlowDepthTest, GivesTheDepthsAndTheWorstCase) {
   for (int term : worst.terms) terms += std::to_string(term) + " ";
   EXPECT_EQ(worst.bounded ? terms + "= " + std::to_string(worst.depth) : "unbounded",
             GetParam().worst);
+  EXPECT_EQ(worst.assumed, GetParam().given);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -78,7 +89,28 @@ INSTANTIATE_TEST_SUITE_P(
                   {{"c3"}, {"c3"}, {}, {}},
                   {RootKind::kMain, RootKind::kInterruptLow, RootKind::kInterruptHigh},
                   "1 1 0 0",
-                  "1 1 1 1 0 = 4"}),
+                  "1 1 1 1 0 = 4"},
+        DepthCase{"AStatedDepthCountsBelowItsCall",
+                  {{"c1", "c2"}, {}, {}},
+                  {RootKind::kMain},
+                  "3 2 0",
+                  "3 = 3",
+                  {-1, 2, -1},
+                  true},
+        DepthCase{"AStatedDepthOfNothingStillRestsOnTheStatement",
+                  {{"c1"}, {"j2"}, {}},
+                  {RootKind::kMain},
+                  "1 0 0",
+                  "1 = 1",
+                  {-1, -1, 0},
+                  true},
+        DepthCase{"AStatedRoutineTheRootsDoNotReach",
+                  {{"c1"}, {}, {"c1"}},
+                  {RootKind::kMain},
+                  "1 0 4",
+                  "1 = 1",
+                  {-1, -1, 4},
+                  false}),
     [](const testing::TestParamInfo<DepthCase>& info) { return info.param.name; });
 
 }  // namespace

@@ -190,5 +190,87 @@ INSTANTIATE_TEST_SUITE_P(
                   "other unused"}),
     [](const testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
 
+struct StatedCase {
+  const char* name;
+  std::string source;  // main.asm, after the processor line
+  std::vector<std::string> assumed_depths;
+  std::vector<std::string> no_return;
+  std::string graph;  // as Describe writes it
+  std::string uses;   // each statement's name, then the lines of the calls it was used for
+  std::string guesses;
+};
+
+class StatedRoutinesTest : public testing::TestWithParam<StatedCase> {};
+
+TEST_P(StatedRoutinesTest, FollowWhatTheUserStates) {
+  AnalysisFixture fixture;
+  fixture.settings.assumed_depths = GetParam().assumed_depths;
+  fixture.settings.no_return = GetParam().no_return;
+  fixture.folder.Write("main.asm", " list p=18f452\n" + GetParam().source);
+  const FlowProgram program = ReadFlowProgram(fixture.ctx, fixture.folder / "main.asm");
+  const FlowGraph graph = BuildFlowGraph(fixture.ctx, program);
+  EXPECT_EQ(Describe(graph), GetParam().graph);
+  std::string uses;
+  for (const Assumption& assumption : graph.assumptions) {
+    uses += (uses.empty() ? "" : "; ") + assumption.name + ":";
+    for (const AssumptionUse& use : assumption.uses) uses += " " + std::to_string(use.line);
+  }
+  EXPECT_EQ(uses, GetParam().uses);
+  std::string guesses;
+  for (const FlowGuess& guess : graph.guesses) guesses += (guesses.empty() ? "" : " ") + guess.name;
+  EXPECT_EQ(guesses, GetParam().guesses);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, StatedRoutinesTest,
+    testing::Values(
+        StatedCase{"ARoutineDefinedNowhereWithAStatedDepthIsNoGuess",
+                   "mainline call far\n call FAR\n call gone\n bra mainline\n",
+                   {"far=2"},
+                   {},
+                   "main mainline\nmainline: call far, call FAR, call gone\nfar:\nFAR:\ngone:\n",
+                   "far: 2 3",
+                   "gone"},
+        // What it calls is not ours to follow: nothing below it is a routine or a guess.
+        StatedCase{"ARoutineWithAStatedDepthIsNotWalked",
+                   "mainline call lib\n bra mainline\nlib call gone\n call inner\n return\n"
+                   "inner return\n",
+                   {"lib=1"},
+                   {},
+                   "main mainline\nmainline: call lib\nlib:\n",
+                   "lib: 2",
+                   ""},
+        StatedCase{"CodeRunningOnIntoIt",
+                   "mainline call a\n bra mainline\na clrf 0x20\nb call gone\n return\n",
+                   {"b=0"},
+                   {},
+                   "main mainline\nmainline: call a\na: jump b\nb:\n",
+                   "b: 4",
+                   ""},
+        StatedCase{"ACallOfANoReturnRoutineEndsTheWay",
+                   "mainline call init\n call fatal\n call never\ninit return\n"
+                   "fatal bra fatal\n",
+                   {},
+                   {"fatal"},
+                   "main mainline\nmainline: call init, call fatal\ninit:\nfatal:\n",
+                   "fatal: 3",
+                   ""},
+        StatedCase{"StatedInTheSource",
+                   "; plindo: assume far depth 3\n; plindo: no-return stop\n"
+                   "mainline call far\n call stop\n nop\n",
+                   {},
+                   {},
+                   "main mainline\nmainline: call far, call stop\nfar:\nstop:\n",
+                   "far: 4; stop: 5",
+                   "stop"},
+        StatedCase{"AStatementNoCallUses",
+                   "mainline call a\n bra mainline\na return\n",
+                   {"b=1"},
+                   {"c"},
+                   "main mainline\nmainline: call a\na:\n",
+                   "b:; c:",
+                   ""}),
+    [](const testing::TestParamInfo<StatedCase>& info) { return info.param.name; });
+
 }  // namespace
 }  // namespace plindo

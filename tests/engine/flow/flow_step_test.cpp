@@ -30,6 +30,8 @@ std::string Describe(const FlowProgram& program, const Step& step) {
   if (step.call != kNowhere) text += "; call " + std::string(program.statements[step.call].Name());
   if (step.unknown) text += "; unknown";
   if (step.jump_table) text += "; table";
+  if (step.no_return >= 0) text += "; no-return";
+  if (step.page_guessed) text += "; page guessed";
   return text;
 }
 
@@ -57,6 +59,56 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         StepCase{"ACallGoesOnAfterIt", " list p=18f452\n call leaf\n nop\nleaf return\n", 2,
                  "next 3; call leaf"},
+        // On the mid-range cores a number alone takes its page from PCLATH, as the code
+        // before the call sets it.
+        StepCase{"MovlpChoosesThePageOfANumericCall",
+                 " list p=16f1829\n org 0\n movlp 0x08\n call 0x10\n goto $\n org 0x10\n"
+                 "near return\n org 0x810\nfar return\n",
+                 4, "next 5; call far"},
+        StepCase{"BitsOfPclathChooseThePage",
+                 " list p=16f877a\n org 0\n bsf PCLATH, 4\n bcf PCLATH, 3\n call 0x10\n"
+                 " goto $\n org 0x10\nnear return\n org 0x1010\nfar return\n",
+                 5, "next 6; call far"},
+        StepCase{"ACallOnTheWayKeepsThePage",
+                 " list p=16f1829\n org 0\n movlp 0x08\n call 0x10\n call 0x10\n goto $\n"
+                 " org 0x10\nnear return\n org 0x810\nfar return\n",
+                 5, "next 6; call far"},
+        StepCase{"ALabelNamesItsOwnPage",
+                 " list p=16f1829\n org 0\n movlp 0x08\n call near\n goto $\n org 0x10\n"
+                 "near return\n org 0x810\nfar return\n",
+                 4, "next 5; call near"},
+        StepCase{"WithAllCodeInOnePageThereIsNoPageToChoose",
+                 " list p=16f877a\n org 0\n call 0x10\n goto $\n org 0x10\nnear return\n", 3,
+                 "next 4; call near"},
+        StepCase{"WithoutThePageSetTheCallsOwnPageIsTaken",
+                 " list p=16f877a\n org 0x800\n call 0x10\n goto $\n org 0x10\nnear return\n"
+                 " org 0x810\nfar return\n",
+                 3, "next 4; call far; page guessed"},
+        StepCase{"AWriteASkipMayPassOverLeavesThePageOpen",
+                 " list p=16f877a\n org 0\n btfss STATUS, Z\n bsf PCLATH, 3\n call 0x10\n"
+                 " goto $\n org 0x10\nnear return\n org 0x810\nfar return\n",
+                 5, "next 6; call near; page guessed"},
+        StepCase{"APic18TargetHasNoPage",
+                 " list p=18f452\n org 0\n call 0x10\n bra $\n org 0x10\nnear return\n"
+                 " org 0x810\nfar return\n",
+                 3, "next 4; call near"},
+        // banksel and its kin place as many words as the part's banks and pages need.
+        StepCase{"AJumpOverABankselOfTwoWords",
+                 " list p=16f877a\n org 0\n goto $+3\n banksel 0x80\n nop\n return\n", 3, "next 5"},
+        StepCase{"APageselOfNoWordOnAPartOfOnePage",
+                 " list p=16f84a\n org 0\n goto $+2\n pagesel there\n nop\nthere return\n", 3,
+                 "next 6"},
+        StepCase{"APic18BankselIsOneWord",
+                 " list p=18f452\n org 0\n bra $+4\n banksel 0x100\n nop\n return\n", 3, "next 5"},
+        // The user states that these never return: what follows their call is not code.
+        StepCase{"ACallOfANoReturnRoutineEndsThere",
+                 " list p=18f452\n; plindo: no-return fatal\n call fatal\n db 1\n"
+                 "fatal goto fatal\n",
+                 3, "next; call fatal; no-return"},
+        StepCase{"ANoReturnRoutineDefinedNowhere",
+                 " list p=18f452\n call HALT\n nop\n; plindo: no-return halt\n", 2,
+                 "next; unknown; no-return"},
+
         StepCase{"AGotoOnlyJumps", " list p=18f452\n goto there\n nop\nthere return\n", 2,
                  "next 4"},
         StepCase{"AConditionalBranchGoesBothWays",
