@@ -129,6 +129,11 @@ std::optional<AnalysisRequest> AnalysisWorker::Next() {
   return request;
 }
 
+bool AnalysisWorker::Idle() const {
+  const std::lock_guard lock(mutex_);
+  return !pending_.has_value();
+}
+
 void AnalysisWorker::Work() {
   while (std::optional<AnalysisRequest> request = Next()) {
     // Only this thread replaces the latest analyses, so they are read here without a lock.

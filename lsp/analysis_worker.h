@@ -46,6 +46,8 @@ class AnalysisWorker {
   AnalysisWorker& operator=(const AnalysisWorker&) = delete;
 
   void Post(AnalysisRequest request);
+  /// Whether no request waits for its run.
+  bool Idle() const;
   /// The analyses of the last finished run; none before the first.
   std::shared_ptr<const Analyses> Latest() const;
   /// Waits until the last finished run has read version `version` of the open document

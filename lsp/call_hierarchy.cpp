@@ -1,4 +1,6 @@
-#include <map>
+#include <algorithm>
+
+#include "engine/common/text.h"
 
 #include "lsp/features.h"
 #include "lsp/routine_facts.h"
@@ -9,22 +11,41 @@ namespace {
 
 constexpr int kFunction = 12;
 
-/// The calls and jumps in the routine `caller`'s code that name `callee`; its label when none
-/// is found there (a call made in a macro's body).
-json FromRanges(const ProgramAnalysis& analysis, int32_t caller, int32_t callee) {
-  json ranges = json::array();
+/// The range on a line of a routine's code that calls or jumps to `callee`: the callee's name
+/// there, else the first name on the line (the macro whose expansion makes the call), else
+/// the whole line.
+json SiteRange(const ProgramAnalysis& analysis, const FlowSite& site, const std::string& callee) {
   const CrossReference& index = analysis.index;
-  const int32_t name = index.Find(RoutineOf(analysis, callee).name);
-  if (name >= 0) {
-    for (const int32_t use : index.names[name].uses) {
-      const NameOccurrence& occurrence = index.occurrences[use];
-      const bool calls = occurrence.role == NameRole::kCall || occurrence.role == NameRole::kJump;
-      if (calls && EnclosingRoutine(analysis, use) == caller) {
-        ranges.push_back(RangeOf(occurrence.place));
-      }
-    }
+  const auto on_line = [&site](const NameOccurrence& occurrence) {
+    return occurrence.place.file == site.file && occurrence.place.line == site.line;
+  };
+  // The occurrences are in the order of the files, then of the text.
+  const auto first =
+      std::lower_bound(index.occurrences.begin(), index.occurrences.end(), site,
+                       [](const NameOccurrence& occurrence, const FlowSite& wanted) {
+                         return FlowSite{occurrence.place.file, occurrence.place.line} < wanted;
+                       });
+  for (auto it = first; it != index.occurrences.end() && on_line(*it); ++it) {
+    if (EqualsIgnoringCase(index.names[it->name].name, callee)) return RangeOf(it->place);
   }
-  if (ranges.empty()) ranges.push_back(RoutineItem(analysis, caller)["selectionRange"]);
+  for (auto it = first; it != index.occurrences.end() && on_line(*it); ++it) {
+    if (!it->definition()) return RangeOf(it->place);
+  }
+  return LineRange(site.line);
+}
+
+/// The lines of the routine `caller`'s code that call or jump to `callee`, a call made by a
+/// macro's expansion at the line that invokes the macro.
+json FromRanges(const ProgramAnalysis& analysis, int32_t caller, int32_t callee) {
+  const std::string& name = RoutineOf(analysis, callee).name;
+  std::vector<FlowSite> sites;
+  for (const FlowEdge& edge : RoutineOf(analysis, caller).edges) {
+    if (edge.target == callee) sites.insert(sites.end(), edge.sites.begin(), edge.sites.end());
+  }
+  std::sort(sites.begin(), sites.end());
+  sites.erase(std::unique(sites.begin(), sites.end()), sites.end());
+  json ranges = json::array();
+  for (const FlowSite& site : sites) ranges.push_back(SiteRange(analysis, site, name));
   return ranges;
 }
 

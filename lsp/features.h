@@ -26,6 +26,12 @@ struct NameAt {
   int32_t occurrence = -1;
 };
 NameAt FindNameAt(const DocumentPrograms& document, const json& position);
+/// The name under the position in each program that reads the document.
+std::vector<NameAt> NamesAt(const DocumentPrograms& document, const json& position);
+
+/// The lines of a file from `first` (from 1), `count` at most; none when it cannot be read.
+std::vector<std::string> LinesOf(OverlayFileSystem& files, const std::string& path, int32_t first,
+                                 int count);
 
 // Shapes of the protocol.
 json RangeOf(const NamePlace& place);
@@ -66,6 +72,33 @@ json HierarchyActions(const DocumentPrograms& document, OverlayFileSystem& files
 json FoldingRanges(const DocumentPrograms& document, OverlayFileSystem& files);
 /// A link on each include's name to the file it names.
 json DocumentLinks(const DocumentPrograms& document);
+
+/// The names of the program and the words of the assembler that fit where the cursor is.
+json Completion(const DocumentPrograms& document, const json& params, OverlayFileSystem& files);
+/// A macro of the document's programs and the parameters its defining line names ("" and ""
+/// when there is no macro of that name).
+struct MacroSignature {
+  std::string name;
+  std::string parameters;  // as written: "port, pin, pause"
+};
+MacroSignature MacroAt(const DocumentPrograms& document, const std::string& name,
+                       OverlayFileSystem& files);
+/// The parameters of the macro invoked on the cursor's line, the one the cursor is in active.
+json SignatureHelp(const DocumentPrograms& document, const json& params, OverlayFileSystem& files);
+
+/// The name under the cursor's range, when every file that defines it lies in `root` (the
+/// document's folder when it is ""): names of a processor header or defined nowhere are
+/// refused with a RequestError.
+json PrepareRename(const DocumentPrograms& document, const json& params, const std::string& root);
+/// The edits that give that name `newName` wherever the document's programs, and the modules
+/// of the workspace that share it, write it.
+json Rename(const DocumentPrograms& document, const json& params, const std::string& root,
+            const Analyses& workspace);
+
+/// The kinds of the semantic tokens: "comment" alone.
+json SemanticTokensLegend();
+/// The lines of the document that conditional assembly leaves out, each a "comment" token.
+json SemanticTokens(const DocumentPrograms& document, OverlayFileSystem& files);
 
 /// The diagnostics of every file of the programs, by URI; files without any get [].
 void CollectDiagnostics(const ProgramAnalysis& analysis, std::map<std::string, json>& by_uri);

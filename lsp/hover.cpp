@@ -11,23 +11,6 @@ namespace {
 // A macro's hover shows at most this many lines of its body.
 constexpr int kMacroLines = 6;
 
-/// The lines of a file from `first` (from 1), `count` at most; none when it cannot be read.
-std::vector<std::string> LinesOf(OverlayFileSystem& files, const std::string& path, int32_t first,
-                                 int count) {
-  std::vector<std::string> lines;
-  try {
-    LineReader reader(files, path);
-    std::string_view line;
-    for (int32_t number = 1; reader.Next(line) && static_cast<int>(lines.size()) < count;
-         ++number) {
-      if (number >= first) lines.emplace_back(line);
-    }
-  } catch (const PlindoError&) {
-    // The hover then shows what the analysis knows without the text.
-  }
-  return lines;
-}
-
 std::string PlaceText(const ProgramAnalysis& analysis, const NamePlace& place) {
   return BareName(analysis.index.files[place.file]) + ":" + std::to_string(place.line);
 }

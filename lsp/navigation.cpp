@@ -7,19 +7,6 @@
 namespace plindo {
 namespace {
 
-/// The name under the position in each program that reads the document.
-std::vector<NameAt> NamesAt(const DocumentPrograms& document, const json& position) {
-  std::vector<NameAt> names;
-  for (std::size_t i = 0; i < document.analyses.size(); ++i) {
-    const ProgramAnalysis& analysis = *document.analyses[i];
-    const int32_t line = position.value("line", -1) + 1;
-    const int32_t column = position.value("character", -1);
-    const int32_t at = analysis.index.OccurrenceAt(document.files[i], line, column);
-    if (at >= 0) names.push_back({&analysis, at});
-  }
-  return names;
-}
-
 const NamedThing& ThingOf(const NameAt& name) {
   const CrossReference& index = name.analysis->index;
   return index.names[index.occurrences[name.occurrence].name];
@@ -71,6 +58,18 @@ json SharedDefinitions(const std::string& name, const Analyses& workspace) {
 }
 
 }  // namespace
+
+std::vector<NameAt> NamesAt(const DocumentPrograms& document, const json& position) {
+  std::vector<NameAt> names;
+  for (std::size_t i = 0; i < document.analyses.size(); ++i) {
+    const ProgramAnalysis& analysis = *document.analyses[i];
+    const int32_t line = position.value("line", -1) + 1;
+    const int32_t column = position.value("character", -1);
+    const int32_t at = analysis.index.OccurrenceAt(document.files[i], line, column);
+    if (at >= 0) names.push_back({&analysis, at});
+  }
+  return names;
+}
 
 NameAt FindNameAt(const DocumentPrograms& document, const json& position) {
   const std::vector<NameAt> names = NamesAt(document, position);

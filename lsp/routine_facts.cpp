@@ -68,16 +68,4 @@ std::vector<int32_t> CallerCounts(const ProgramAnalysis& analysis) {
   return counts;
 }
 
-int32_t EnclosingRoutine(const ProgramAnalysis& analysis, int32_t occurrence) {
-  const CrossReference& index = analysis.index;
-  const int32_t file = index.occurrences[occurrence].place.file;
-  for (int32_t i = occurrence; i >= 0 && index.occurrences[i].place.file == file; --i) {
-    const NameOccurrence& before = index.occurrences[i];
-    if (!before.definition() || index.names[before.name].kind != NameKind::kLabel) continue;
-    const int32_t routine = analysis.Routine(index.names[before.name].name);
-    if (routine >= 0) return routine;
-  }
-  return -1;
-}
-
 }  // namespace plindo

@@ -24,9 +24,6 @@ std::string ChainText(const ProgramAnalysis& analysis, int32_t routine);
 
 /// For every routine, how many routines call or jump to it: all counted at once.
 std::vector<int32_t> CallerCounts(const ProgramAnalysis& analysis);
-/// The routine whose code holds an occurrence: the last routine label before it in its
-/// file; -1 when there is none.
-int32_t EnclosingRoutine(const ProgramAnalysis& analysis, int32_t occurrence);
 /// The call hierarchy item of a routine.
 nlohmann::json RoutineItem(const ProgramAnalysis& analysis, int32_t routine);
 

@@ -6,6 +6,7 @@
 
 #include "lsp/features.h"
 #include "lsp/message_stream.h"
+#include "lsp/request_error.h"
 #include "lsp/uri.h"
 #include "plindo/version.h"
 
@@ -15,17 +16,10 @@ namespace {
 constexpr int kParseError = -32700;
 constexpr int kInvalidRequest = -32600;
 constexpr int kMethodNotFound = -32601;
-constexpr int kInvalidParams = -32602;
 constexpr int kServerNotInitialized = -32002;
 
 constexpr char kStackDepthCommand[] = "plindo.stackDepth";
 constexpr char kUpdateKind[] = "source.plindo.updateHierarchy";
-
-/// A request the server cannot answer, with the error code that says why.
-struct RequestError {
-  int code;
-  std::string message;
-};
 
 /// UTF-8 where the editor offers it, as the index counts bytes; else the protocol's default.
 std::string PositionEncoding(const json& params) {
@@ -61,6 +55,10 @@ json Capabilities(const std::string& encoding) {
           {"codeLensProvider", {{"resolveProvider", false}}},
           {"foldingRangeProvider", true},
           {"documentLinkProvider", {{"resolveProvider", false}}},
+          {"completionProvider", json::object()},
+          {"signatureHelpProvider", {{"triggerCharacters", json::array({" ", ","})}}},
+          {"renameProvider", {{"prepareProvider", true}}},
+          {"semanticTokensProvider", {{"legend", SemanticTokensLegend()}, {"full", true}}},
           {"codeActionProvider", {{"codeActionKinds", json::array({kUpdateKind})}}},
           {"executeCommandProvider", {{"commands", json::array({kStackDepthCommand})}}}};
 }
@@ -125,6 +123,7 @@ Server::Server(FileSystem& disk, std::ostream& out)
       out_(out),
       worker_([this](const Analyses& analyses, const OverlayFileSystem& files) {
         Publish(analyses, files);
+        if (worker_.Idle()) progress_.Done();
       }) {}
 
 void Server::Handle(const std::string& body) {
@@ -213,6 +212,21 @@ json Server::Answer(const std::string& method, const json& params, const Analyse
     return FoldingRanges(ProgramsOf(analyses, params), files_);
   }
   if (method == "textDocument/documentLink") return DocumentLinks(ProgramsOf(analyses, params));
+  if (method == "textDocument/completion") {
+    return Completion(ProgramsOf(analyses, params), params, files_);
+  }
+  if (method == "textDocument/signatureHelp") {
+    return SignatureHelp(ProgramsOf(analyses, params), params, files_);
+  }
+  if (method == "textDocument/semanticTokens/full") {
+    return SemanticTokens(ProgramsOf(analyses, params), files_);
+  }
+  if (method == "textDocument/prepareRename") {
+    return PrepareRename(ProgramsOf(analyses, params), params, root_);
+  }
+  if (method == "textDocument/rename") {
+    return Rename(ProgramsOf(analyses, params), params, root_, analyses);
+  }
   throw RequestError{kMethodNotFound, "unknown method " + method};
 }
 
@@ -279,6 +293,7 @@ json Server::Initialize(const json& params) {
   }
   UseSettings(params.value("initializationOptions", json::object()));
   asks_configuration_ = Capable(params, {"capabilities", "workspace", "configuration"});
+  reports_progress_ = Capable(params, {"capabilities", "window", "workDoneProgress"});
   registers_watchers_ = Capable(
       params, {"capabilities", "workspace", "didChangeWatchedFiles", "dynamicRegistration"});
   const std::string encoding = PositionEncoding(params);
@@ -314,6 +329,13 @@ void Server::Answered(const json& message) {
   const std::string method = found->second;
   asked_.erase(found);
   const json result = message.contains("result") ? message["result"] : json();
+  if (method == "window/workDoneProgress/create") {
+    if (message.contains("error")) {
+      progress_.Refused();
+    } else {
+      progress_.Created();
+    }
+  }
   if (method == "workspace/configuration" && result.is_array() && !result.empty() &&
       result[0].is_object()) {
     UseSettings(result[0]);
@@ -352,6 +374,11 @@ void Server::FilesChanged(const json& params) {
 
 void Server::Analyze() {
   if (!initialized_ || shut_down_ || (!rediscover_ && changed_.empty())) return;
+  // The report opens before the run is posted, so that its end cannot come first.
+  if (reports_progress_) {
+    const std::string token = progress_.Posted();
+    if (!token.empty()) Ask("window/workDoneProgress/create", {{"token", token}});
+  }
   worker_.Post({files_, root_, settings_, utf16_, rediscover_, std::move(changed_)});
   rediscover_ = false;
   changed_.clear();

@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "lsp/analysis_progress.h"
 #include "lsp/analysis_worker.h"
 #include "lsp/overlay_file_system.h"
 #include "lsp/program_analysis.h"
@@ -77,10 +78,12 @@ class Server {
   bool utf16_ = true;                // columns count UTF-16 code units, else bytes
   bool asks_configuration_ = false;  // the editor answers workspace/configuration
   bool registers_watchers_ = false;  // the editor takes file watchers registered later
+  bool reports_progress_ = false;    // the editor shows progress reports the server starts
   int64_t next_request_ = 1;
   std::map<std::string, std::string> asked_;  // the methods of our requests not yet answered
   // The parameters of the diagnostics each file was given last; the worker's own.
   std::map<std::string, nlohmann::json> published_;
+  AnalysisProgress progress_{[this](const nlohmann::json& message) { Send(message); }};
   AnalysisWorker worker_;  // last: its thread stops before the members above go
 };
 

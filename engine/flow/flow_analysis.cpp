@@ -120,6 +120,7 @@ FlowAnalysis AnalyzeFlow(RunContext& ctx, const std::string& chosen_path) {
   DropRepeatedWarnings(ctx.warnings);
   analysis.processor = program.processor;
   analysis.files = std::move(program.files);
+  analysis.inactive_lines = std::move(program.inactive_lines);
   return analysis;
 }
 

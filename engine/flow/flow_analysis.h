@@ -2,6 +2,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/common/hierarchy.h"
 #include "engine/common/processor.h"
@@ -18,6 +19,8 @@ struct FlowAnalysis {
   Processor processor;
   FlowGraph graph;
   WorstCase worst;
+  /// The lines a condition leaves out (FlowProgram::inactive_lines).
+  std::vector<FlowSite> inactive_lines;
 };
 
 /// Reads the program as the assembler does and finds its routines from control flow, their

@@ -187,9 +187,31 @@ class GraphBuilder {
       }
       RoutineAt(i);
       reached_[i] = true;
+      // A vector's stub is where the processor enters: reached, not a routine left over.
+      if (IsVectorStub(i)) reached_by_roots_[i] = true;
       stack.assign(1, i);
       MarkFrom(stack);
     }
+  }
+
+  /// Whether a label stands at a vector: its code is placed at the reset or an interrupt
+  /// vector, or is no more than a jump to a root (pic-as places a vector's psect by the
+  /// linker's options, which the text does not hold).
+  bool IsVectorStub(int32_t label) const {
+    int32_t k = label;
+    while (k < End() && Statements()[k].kind == Kind::kLabel) ++k;
+    if (k == End() || Statements()[k].kind != Kind::kInstruction) return false;
+    const FlowStatement& s = Statements()[k];
+    const Vectors& vectors = program_.processor.vectors;
+    if (s.real_address && (s.address == vectors.reset || s.address == vectors.interrupt ||
+                           s.address == vectors.interrupt_low)) {
+      return true;
+    }
+    if (s.word == nullptr || s.word->flow != Flow::kJump) return false;
+    const int32_t target = flow_steps_.LabelFor(k, FirstOperand(s.Operands()));
+    if (target == kNowhere) return false;
+    return std::any_of(graph_.roots.begin(), graph_.roots.end(),
+                       [&](const FlowRoot& root) { return routine_of_[target] == root.routine; });
   }
 
   void MarkFrom(std::vector<int32_t>& stack) {
@@ -226,15 +248,19 @@ class GraphBuilder {
   }
 
   void AddEdge(int32_t routine, EdgeKind kind, int32_t target, int32_t position) {
+    const FlowStatement& statement = Statements()[position];
+    const FlowSite site = statement.invocation >= 0 ? program_.invocations[statement.invocation]
+                                                    : FlowSite{statement.file, statement.line};
     NoteUse(position, graph_.routines[target].stated);
     std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
     for (FlowEdge& edge : edges) {
       if (edge.kind == kind && edge.target == target) {
         edge.position = std::min(edge.position, position);
+        edge.sites.push_back(site);
         return;
       }
     }
-    edges.push_back({kind, target, position});
+    edges.push_back({kind, target, position, 0, 0, {site}});
   }
 
   void Walk(int32_t routine) {
@@ -291,6 +317,8 @@ class GraphBuilder {
     for (FlowEdge& edge : edges) {
       edge.file = Statements()[edge.position].file;
       edge.line = Statements()[edge.position].line;
+      std::sort(edge.sites.begin(), edge.sites.end());
+      edge.sites.erase(std::unique(edge.sites.begin(), edge.sites.end()), edge.sites.end());
     }
     AddDeclaredEdges(routine, declared);
   }
@@ -407,7 +435,14 @@ class GraphBuilder {
       std::vector<FlowEdge>& edges = graph_.routines[routine].edges;
       const bool shown = std::any_of(edges.begin(), edges.end(),
                                      [&](const FlowEdge& edge) { return edge.target == target; });
-      if (!shown) edges.push_back({EdgeKind::kDeclared, target, label, call.file, call.line});
+      if (!shown) {
+        edges.push_back({EdgeKind::kDeclared,
+                         target,
+                         label,
+                         call.file,
+                         call.line,
+                         {FlowSite{call.file, call.line}}});
+      }
     }
   }
 

@@ -175,7 +175,10 @@ void ProgramReader::HandleLine(std::string_view line, int32_t file, int32_t numb
     AddLabel(split.label, file, number);
   }
   if (!instruction && HandleCondition(m, split.operands, file, number)) return;
-  if (!Active()) return;
+  if (!Active()) {
+    if (invocation_ < 0) program_.inactive_lines.push_back({file, number});
+    return;
+  }
   if (!instruction && HandleNonInstruction(split, m, file, number, depth)) return;
   if (word != nullptr && word->directive == Directive::kData) {
     AddData(split, word, file, number);
@@ -236,7 +239,14 @@ bool ProgramReader::HandleNonInstruction(const SourceLine& split, std::string_vi
   auto macro = macros_.find(split.mnemonic);
   if (macro == macros_.end()) return false;
   if (!split.label.empty() && in_code_) AddLabel(split.label, file, number);
+  // A repeated block stands where it is written; a macro's body for the line that names it.
+  const int32_t outer_invocation = invocation_;
+  if (invocation_ < 0) {
+    invocation_ = static_cast<int32_t>(program_.invocations.size());
+    program_.invocations.push_back({file, number});
+  }
   Expand(macro->second, split.operands, file, number, depth);
+  invocation_ = outer_invocation;
   return true;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/common/run_context.h"
 #include "engine/common/text_store.h"
 #include "engine/common/worst_case.h"
+#include "engine/flow/flow_site.h"
 
 namespace plindo {
 
@@ -43,6 +44,9 @@ struct FlowStatement {
   int32_t file = 0;  // index into FlowProgram::files
   int32_t line = 0;
   int32_t target = -1;  // kFork, kSkipTo
+  /// Of a statement a macro expansion made: index into FlowProgram::invocations, the line
+  /// of the text that invoked the outermost macro; -1 for a statement written as it stands.
+  int32_t invocation = -1;
   Kind kind = Kind::kInstruction;
   bool real_address = false;  // false for a place in a section the linker places
   /// A run of instructions that do nothing to the flow of control, one after another:
@@ -80,6 +84,12 @@ struct FlowProgram {
   std::unordered_map<std::string, int64_t, StringHash, std::equal_to<>> values;
   /// The macro of each expansion, in order: a local label of expansion n is named "label#n".
   std::vector<std::string> expansion_macros;
+  /// Where each expansion of a macro invoked outside any macro body was invoked: the place
+  /// in the text the user wrote that the statements of the expansion, and of the expansions
+  /// inside it, stand for.
+  std::vector<FlowSite> invocations;
+  /// The lines of the text that a condition leaves out, outside macros' expansions.
+  std::vector<FlowSite> inactive_lines;
   /// Labels that stand on data placed in program memory.
   std::unordered_set<std::string, StringHash, std::equal_to<>> data_labels;
   /// Text names of #define.

@@ -71,6 +71,7 @@ int32_t ProgramReader::Emit(FlowStatement::Kind kind, int32_t file, int32_t numb
   statement.kind = kind;
   statement.file = file < 0 ? 0 : file;
   statement.line = number;
+  statement.invocation = invocation_;
   program_.statements.push_back(statement);
   return Here() - 1;
 }

@@ -163,6 +163,7 @@ class ProgramReader {
   int64_t expanded_lines_ = 0;     // by every expansion of the run, against one limit
   ExpansionBudget budget_;         // the work of macros and defines together
   bool expansion_warned_ = false;  // a macro was left unexpanded, and the user told
+  int32_t invocation_ = -1;        // of the outermost expansion being read, -1 outside one
   bool in_code_ = true;
   bool in_cblock_ = false;
   int64_t cblock_next_ = 0;

@@ -6,6 +6,7 @@
 
 #include "engine/common/hierarchy.h"
 #include "engine/common/worst_case.h"
+#include "engine/flow/flow_site.h"
 
 namespace plindo {
 
@@ -19,6 +20,9 @@ struct FlowEdge {
   int32_t position = 0;  // the statement it starts from, for the order of the text
   int32_t file = 0;      // where that statement is written: index into FlowProgram::files
   int32_t line = 0;
+  /// Every line of the routine's code that makes this call or jump, in the order of the
+  /// text; a statement of a macro's expansion counts at the line that invokes the macro.
+  std::vector<FlowSite> sites;
 };
 
 /// Code from a start to its returns, with what it calls and where it jumps off to.

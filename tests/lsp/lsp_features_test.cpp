@@ -249,7 +249,7 @@ TEST_F(ExampleTest, StatedDepthsOfTheOtherModulesGiveTheFigure) {
       << text;
 }
 
-TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheCallersLabel) {
+TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheInvocation) {
   const int prepare = session->Request("textDocument/prepareCallHierarchy", At(65, "poll_button"));
   Finish();
   LspSession calls(folder.Path());
@@ -259,7 +259,30 @@ TEST_F(BlinkyTest, ACallMadeInAMacroComesFromTheCallersLabel) {
   calls.End();
   calls.Run();
   EXPECT_EQ(RangesByName(calls.Result(outgoing), "to"),
-            (std::map<std::string, json>{{"delay_ms", json::array({Range(65, 0, 11)})}}));
+            (std::map<std::string, json>{{"delay_ms", json::array({Range(68, 16, 23)})}}));
+}
+
+// The body of a macro defined below routine a is no code of a's: its call is made by c,
+// which invokes the macro.
+TEST(MacroCallSitesTest, AMacroBodyBelowARoutineIsNotItsCode) {
+  TempFolder folder;
+  const std::string main =
+      " list p=18f452\nmainline call a\n call c\n bra mainline\na return\n"
+      "work macro\n call b\n endm\nc work\n work\n return\nb return\n";
+  folder.Write("main.asm", main);
+  const std::string uri = Uri(folder / "main.asm");
+  LspSession session(folder.Path());
+  session.Notify(
+      "textDocument/didOpen",
+      {{"textDocument", {{"uri", uri}, {"languageId", "asm"}, {"version", 1}, {"text", main}}}});
+  session.WaitForDiagnostics(uri, 1);
+  const json item = session.WaitForResponse(session.Request(
+      "textDocument/prepareCallHierarchy",
+      {{"textDocument", {{"uri", uri}}}, {"position", PositionOf(main, 12, "b")}}))["result"][0];
+  const json incoming =
+      session.WaitForResponse(session.Request("callHierarchy/incomingCalls", {{"item", item}}));
+  EXPECT_EQ(RangesByName(incoming["result"], "from"),
+            (std::map<std::string, json>{{"c", {Range(9, 2, 6), Range(10, 1, 5)}}}));
 }
 
 /// Applies the edits of one file to its text (each a whole-line range).
@@ -539,9 +562,9 @@ INSTANTIATE_TEST_SUITE_P(
             "delay",
             {"24:27-32 2", "92:16-21 2", "94:16-21 2"},
             // The vectors' stubs are code the entry labels do not reach: routines of their own.
-            {{31, "stack 4 (unreached) · 0 callers"},
-             {35, "stack 0 (unreached) · 0 callers"},
-             {39, "stack 2 (unreached) · 0 callers"},
+            {{31, "stack 4 · 0 callers"},
+             {35, "stack 0 · 0 callers"},
+             {39, "stack 2 · 0 callers"},
              {45, "stack 4 · 1 caller"},
              {52, "stack 3 · 1 caller"},
              {63, "stack 0 · 1 caller"},

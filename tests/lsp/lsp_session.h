@@ -100,6 +100,8 @@ class LspSession {
   /// The document versions of the diagnostics published for `uri`, in order (null: none).
   std::vector<json> PublishedVersions(const std::string& uri) const;
   int ExitCode() const { return exit_code_; }
+  /// Every message the server sent, in order.
+  std::vector<json> Messages() const { return output_.Messages(); }
 
   /// Hands over what is queued and waits for a message the server sends that is `wanted`.
   void Wait(const std::string& what, const std::function<bool(const json&)>& wanted);

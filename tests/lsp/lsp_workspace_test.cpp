@@ -222,15 +222,48 @@ TEST(LspWorkspaceTest, FilesChangedOnDiskAreAnalysedAgain) {
   EXPECT_EQ(Lines(session.Diagnostics(main)), std::vector<std::string>{"3 stack"});
 }
 
-TEST(LspWorkspaceTest, AnswersAfterAnEditAreForTheEditedText) {
+/// A session on a folder that holds main.asm, open in the editor and analysed.
+struct OpenedMain {
+  explicit OpenedMain(const std::string& text) {
+    folder.Write("main.asm", text);
+    session.Notify("textDocument/didOpen", Opened(uri, text));
+    session.WaitForDiagnostics(uri, 1);
+  }
   TempFolder folder;
+  std::string uri = Uri(folder / "main.asm");
+  LspSession session{folder.Path()};
+};
+
+TEST(LspWorkspaceTest, AnAnalysisReportsItsProgress) {
+  TempFolder folder;
+  folder.Write("main.asm", kStart);
+  const json capabilities = {{"window", {{"workDoneProgress", true}}}};
+  LspSession session(folder.Path(), json::object(), nullptr, capabilities);
+  const std::string uri = Uri(folder / "main.asm");
+  session.Notify("textDocument/didOpen", Opened(uri, kStart));
+  const json create = session.WaitForServerRequest("window/workDoneProgress/create");
+  session.Reply(create["id"], nullptr);
+  const json token = create["params"]["token"];
+  session.Wait("the end of the report", [&token](const json& message) {
+    return message.value("method", "") == "$/progress" && message["params"]["token"] == token &&
+           message["params"]["value"]["kind"] == "end";
+  });
+  session.End();
+  session.Run();
+  std::vector<std::string> kinds;
+  for (const json& message : session.Messages()) {
+    if (message.value("method", "") == "$/progress")
+      kinds.push_back(message["params"]["value"]["kind"]);
+  }
+  EXPECT_EQ(kinds, (std::vector<std::string>{"begin", "end"}));
+}
+
+TEST(LspWorkspaceTest, AnswersAfterAnEditAreForTheEditedText) {
   const std::string text =
       " list p=18f452\nmainline\n call first\n bra mainline\nfirst\n return\nsecond\n return\n";
-  folder.Write("main.asm", text);
-  LspSession session(folder.Path());
-  const std::string uri = Uri(folder / "main.asm");
-  session.Notify("textDocument/didOpen", Opened(uri, text));
-  session.WaitForDiagnostics(uri, 1);
+  OpenedMain opened(text);
+  LspSession& session = opened.session;
+  const std::string& uri = opened.uri;
   // Lines inserted above the call: the old analysis has "second" where the call now is.
   const std::string edited = std::string(" nop\n nop\n nop\n nop\n") + text;
   session.Notify("textDocument/didChange", Changed(uri, 2, edited));
@@ -243,16 +276,13 @@ TEST(LspWorkspaceTest, AnswersAfterAnEditAreForTheEditedText) {
 }
 
 TEST(LspWorkspaceTest, ColumnsCountUtf16CodeUnits) {
-  TempFolder folder;
   // "é" is two bytes and one unit, "𝄞" four bytes and two units.
   const std::string text =
       " list p=18f452\nmainline\n movlw 'é𝄞' + first\n call first\n bra mainline\nfirst\n"
       " return\n";
-  folder.Write("main.asm", text);
-  LspSession session(folder.Path());
-  const std::string uri = Uri(folder / "main.asm");
-  session.Notify("textDocument/didOpen", Opened(uri, text));
-  session.WaitForDiagnostics(uri, 1);
+  OpenedMain opened(text);
+  LspSession& session = opened.session;
+  const std::string& uri = opened.uri;
   // " movlw '" is 8 units, "é𝄞" 3, "' + " 4: "first" starts at unit 15 (byte 18).
   const int highlight =
       session.Request("textDocument/documentHighlight", At(uri, {{"line", 2}, {"character", 16}}));

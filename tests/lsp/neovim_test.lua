@@ -107,7 +107,7 @@ local function run_modules()
   local folder = vim.fn.tempname() .. '-modules'
   vim.fn.mkdir(folder, 'p')
   vim.fn.writefile({ ' list p=18f452', ' include "defs.inc"', ' extern helper', ' code',
-    'mainline', ' call helper', ' bra mainline', ' end' }, folder .. '/main.asm')
+    'mainline', ' call helper', ' bra mainline', ' delay 3', ' end' }, folder .. '/main.asm')
   vim.fn.writefile({ ' list p=18f452', ' global helper', ' code', 'helper', ' rcall inner',
     ' return', 'inner', ' return', 'spare', ' rcall helper', ' return', ' end' },
     folder .. '/lib.asm')
@@ -157,6 +157,26 @@ local function run_modules()
     table.insert(folds, fold.startLine + 1 .. '-' .. fold.endLine + 1)
   end
   check('modules: folding ranges', folds, { '1-3', '4-6' })
+  local at_call = { textDocument = { uri = main_uri }, position = { line = 5, character = 8 } }
+  local completions = {}
+  for _, item in ipairs(ask('textDocument/completion', at_call).items) do
+    table.insert(completions, item.label .. ' ' .. item.detail)
+  end
+  check('modules: completion', completions, { 'helper label — lib.asm' })
+  local signature = ask('textDocument/signatureHelp',
+    { textDocument = { uri = main_uri }, position = { line = 7, character = 7 } })
+  check('modules: signature help', { signature.signatures[1].label, signature.activeParameter },
+    { 'delay count', 0 })
+  check('modules: prepare rename', ask('textDocument/prepareRename', at_call).placeholder, 'helper')
+  local edits = {}
+  local rename = vim.tbl_extend('force', at_call, { newName = 'assist' })
+  for uri, changes in pairs(ask('textDocument/rename', rename).changes) do
+    edits[vim.fn.fnamemodify(vim.uri_to_fname(uri), ':t')] = #changes
+  end
+  check('modules: inactive lines as semantic tokens',
+    ask('textDocument/semanticTokens/full', { textDocument = { uri = vim.uri_from_fname(folder .. '/defs.inc') } }).data,
+    { 4, 0, 4, 0, 0 })
+  check('modules: rename across the modules', edits, { ['lib.asm'] = 3, ['main.asm'] = 2 })
   vim.lsp.stop_client(client_id)
   vim.wait(5000, function() return vim.lsp.get_client_by_id(client_id) == nil end)
   vim.fn.delete(folder, 'rf')

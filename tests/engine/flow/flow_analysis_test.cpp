@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/support/analysis_fixture.h"
 #include "tests/support/text_lines.h"
 
@@ -423,6 +425,20 @@ TEST(FlowAnalysisTest, WithoutAMainLabelTheResetVectorNamesTheRoot) {
       << fixture.clipboard.text;
   fixture.folder.Write("main.asm", kPic18 + "start call a\n bra start\na return\n");
   EXPECT_EQ(fixture.Run("main.asm").outcome, RunOutcome::kMainNotFound);
+}
+
+// The lines a condition leaves out are the text's own; a macro's body, which each expansion
+// reads afresh, is left to the lines that invoke it.
+TEST(FlowAnalysisTest, KnowsTheLinesAConditionLeavesOut) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("main.asm", kPic18 +
+                                       "pick macro\n ifdef FAST\n nop\n endif\n endm\n"
+                                       "mainline pick\n ifdef FAST\n call quick\n else\n"
+                                       " call slow\n endif\n bra mainline\nquick return\n"
+                                       "slow return\n");
+  const FlowAnalysis analysis = AnalyzeFlow(fixture.ctx, fixture.folder / "main.asm");
+  const int first = static_cast<int>(std::count(kPic18.begin(), kPic18.end(), '\n'));
+  EXPECT_EQ(analysis.inactive_lines, (std::vector<FlowSite>{{0, first + 8}}));
 }
 
 struct CandidatesCase {

@@ -24,8 +24,12 @@ FlowGraph GraphOf(const DepthCase& row) {
     FlowRoutine routine;
     routine.name = "r" + std::to_string(r);
     for (const std::string& edge : row.edges[r]) {
-      routine.edges.push_back(
-          {edge[0] == 'c' ? EdgeKind::kCall : EdgeKind::kJump, std::stoi(edge.substr(1)), 0});
+      routine.edges.push_back({edge[0] == 'c' ? EdgeKind::kCall : EdgeKind::kJump,
+                               std::stoi(edge.substr(1)),
+                               0,
+                               0,
+                               0,
+                               {}});
     }
     if (r < row.stated.size() && row.stated[r] >= 0) {
       routine.stated = static_cast<int32_t>(graph.assumptions.size());

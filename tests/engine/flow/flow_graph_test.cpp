@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -98,6 +100,95 @@ INSTANTIATE_TEST_SUITE_P(
                    {"other/defs.inc", "work call far\n return\nfar return\n"}},
                   "other"}),
     [](const testing::TestParamInfo<GraphCase>& info) { return info.param.name; });
+
+struct SitesCase {
+  const char* name;
+  std::string source;  // main.asm
+  std::string sites;   // each call or jump of each routine, with the lines that make it
+};
+
+/// "a: call b 4 6; jump c 7\n": every edge of every routine with a site, the sites' lines.
+std::string DescribeSites(const FlowGraph& graph) {
+  std::string text;
+  for (const FlowRoutine& routine : graph.routines) {
+    if (routine.edges.empty()) continue;
+    text += routine.name + ":";
+    for (std::size_t i = 0; i < routine.edges.size(); ++i) {
+      const FlowEdge& edge = routine.edges[i];
+      text += std::string(i == 0 ? " " : "; ") +
+              (edge.kind == EdgeKind::kCall ? "call " : "jump ") + graph.routines[edge.target].name;
+      for (const FlowSite& site : edge.sites) text += " " + std::to_string(site.line);
+    }
+    text += "\n";
+  }
+  return text;
+}
+
+class FlowSitesTest : public testing::TestWithParam<SitesCase> {};
+
+TEST_P(FlowSitesTest, EachCallIsMadeAtALineOfTheCallersText) {
+  AnalysisFixture fixture;
+  fixture.folder.Write("main.asm", GetParam().source);
+  const FlowProgram program = ReadFlowProgram(fixture.ctx, fixture.folder / "main.asm");
+  EXPECT_EQ(DescribeSites(BuildFlowGraph(fixture.ctx, program)), GetParam().sites);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FlowSitesTest,
+    testing::Values(
+        SitesCase{"EveryCallOfTheSameRoutine",
+                  " list p=18f452\nmainline call a\n call a\n bra mainline\na return\n",
+                  "mainline: call a 2 3\n"},
+        // A macro nested in another counts at the outer invocation, in the caller's text.
+        SitesCase{"ACallInAMacroIsMadeWhereTheMacroIsInvoked",
+                  " list p=18f452\ninner macro\n call b\n endm\nouter macro\n inner\n endm\n"
+                  "mainline call a\n bra mainline\na outer\n nop\n inner\n return\nb return\n",
+                  "mainline: call a 8\na: call b 10 12\n"},
+        // The body of a macro defined below a routine is no code of that routine.
+        SitesCase{"AMacroDefinedBelowARoutineIsNotItsCode",
+                  " list p=18f452\nmainline call a\n call c\n bra mainline\na return\n"
+                  "work macro\n call b\n endm\nc work\n return\nb return\n",
+                  "mainline: call a 2; call c 3\nc: call b 9\n"}),
+    [](const testing::TestParamInfo<SitesCase>& info) { return info.param.name; });
+
+struct ReachCase {
+  const char* name;
+  std::string source;     // main.asm
+  std::string unreached;  // the routines no root reaches, by name in order
+};
+
+class FlowReachTest : public testing::TestWithParam<ReachCase> {};
+
+// With every label a routine, a vector's stub is where the processor enters, not code left over.
+TEST_P(FlowReachTest, VectorStubsAreReached) {
+  AnalysisFixture fixture;
+  fixture.settings.every_label_routine = true;
+  fixture.folder.Write("main.asm", GetParam().source);
+  const FlowProgram program = ReadFlowProgram(fixture.ctx, fixture.folder / "main.asm");
+  std::vector<std::string> unreached;
+  for (const FlowRoutine& routine : BuildFlowGraph(fixture.ctx, program).routines) {
+    if (!routine.reached) unreached.push_back(routine.name);
+  }
+  std::sort(unreached.begin(), unreached.end());
+  std::string text;
+  for (const std::string& name : unreached) text += (text.empty() ? "" : " ") + name;
+  EXPECT_EQ(text, GetParam().unreached);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Programs, FlowReachTest,
+    testing::Values(
+        ReachCase{"LabelsAtTheVectors",
+                  " list p=18f452\n org 0\nstart goto mainline\n org 8\nhigh_stub goto isr\n"
+                  " org 0x40\nmainline call a\n bra mainline\nisr retfie\na return\n"
+                  "unused return\n",
+                  "unused"},
+        // A relocatable section's place is the linker's: a stub is known by its jump.
+        ReachCase{"AJumpToARootFromARelocatableSection",
+                  " list p=18f452\nvectors code\nresetVec goto mainline\nprog code\n"
+                  "mainline call a\n bra mainline\na return\nother goto a\nunused return\n",
+                  "other unused"}),
+    [](const testing::TestParamInfo<ReachCase>& info) { return info.param.name; });
 
 struct StatedCase {
   const char* name;
